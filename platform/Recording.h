@@ -1,0 +1,52 @@
+// What the recording backend remembers: every draw, text and sound call, and the keys set by a test.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/DX3DM.h"
+
+struct DrawRecord {
+    int texture = 0;
+    int srcLeft = 0, srcTop = 0, srcRight = 0, srcBottom = 0;  // whole texture for DrawSpriteAt
+    float scaleX = 1, scaleY = 1;
+    int centreX = 0, centreY = 0;
+    float rotation = 0;
+    int destX = 0, destY = 0;
+    uint32_t colour = 0;
+    bool alphaBlend = true;
+    DestBlend destBlend = DestBlend::InvSrcAlpha;
+    bool whole = false;  // drawn with DrawSpriteAt
+};
+
+struct TextRecord {
+    std::string text;
+    uint32_t colour = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Sound, music and voice calls, as one record kind: the call's name and its arguments.
+struct SoundRecord {
+    std::string call;  // e.g. "play", "stop", "load", "music-play", "voice"
+    int buffer = 0;
+    std::string name;
+    long volume = 0;
+    long pan = 0;
+    bool loop = false;
+};
+
+struct Recording {
+    std::vector<DrawRecord> draws;
+    std::vector<TextRecord> texts;
+    std::vector<SoundRecord> sounds;
+    long presents = 0;
+    long clears = 0;
+};
+
+Recording& Recorded();
+void ClearRecording();
+
+// Keys and window events for the recording backend.
+void SetRecordedKey(int code, bool down);
+void ReleaseAllRecordedKeys();
+void RequestRecordedWindowClose();  // the next ProcessWindowEvents reports a close

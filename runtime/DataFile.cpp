@@ -1,0 +1,136 @@
+// The data-file reader: items separated by commas and line ends, text optionally in double quotes,
+// numbers read into the field's type; files are code page 932 and are decoded to UTF-8 when opened.
+#include "runtime/DataFile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "runtime/Convert.h"
+#include "runtime/Failure.h"
+#include "runtime/Paths.h"
+#include "runtime/Text.h"
+
+namespace rt {
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+}  // namespace
+
+bool DataFileReader::Open(std::string_view gamePath) {
+    std::string bytes;
+    if (!ReadWholeFile(MapPath(gamePath), bytes)) return false;
+    SetBytes(bytes);
+    return true;
+}
+
+void DataFileReader::OpenOrFail(std::string_view gamePath) {
+    if (!Open(gamePath)) Fail("file not found: " + std::string(gamePath));
+}
+
+void DataFileReader::SetBytes(std::string_view cp932) {
+    text_ = DecodeCp932(cp932);
+    pos_ = 0;
+    afterComma_ = false;
+}
+
+void DataFileReader::SkipBlanks() {
+    while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_]))) ++pos_;
+}
+
+bool DataFileReader::AtEnd() {
+    if (afterComma_) return false;
+    SkipBlanks();
+    return pos_ >= text_.size();
+}
+
+std::string DataFileReader::NextItem(bool& quoted) {
+    quoted = false;
+    if (afterComma_) {
+        // A comma ends an item even at the end of a line: "1,\r\n" holds an empty second item.
+        afterComma_ = false;
+        while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+        if (pos_ >= text_.size() || IsLineEnd(text_[pos_])) {
+            ConsumeLineEnd();
+            return "";
+        }
+    }
+    SkipBlanks();
+    if (pos_ >= text_.size()) Fail("input past end of file");
+    std::string item;
+    if (text_[pos_] == '"') {
+        quoted = true;
+        size_t close = text_.find('"', pos_ + 1);
+        if (close == std::string::npos) close = text_.size();
+        item = text_.substr(pos_ + 1, close - pos_ - 1);
+        pos_ = close < text_.size() ? close + 1 : close;
+        // Anything after the closing quote up to the separator is dropped.
+        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
+    } else {
+        size_t end = pos_;
+        while (end < text_.size() && text_[end] != ',' && !IsLineEnd(text_[end])) ++end;
+        item = Trim(std::string_view(text_).substr(pos_, end - pos_));
+        pos_ = end;
+    }
+    // Consume one separator: a comma, or a line end (CR LF, LF or CR).
+    if (pos_ < text_.size() && text_[pos_] == ',') {
+        ++pos_;
+        afterComma_ = true;
+    } else {
+        ConsumeLineEnd();
+    }
+    return item;
+}
+
+void DataFileReader::ConsumeLineEnd() {
+    if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+}
+
+std::string DataFileReader::ReadText() {
+    bool quoted = false;
+    return NextItem(quoted);
+}
+
+double DataFileReader::ReadNumber() {
+    bool quoted = false;
+    const std::string item = Trim(NextItem(quoted));
+    if (item.empty()) return 0.0;
+    const char* begin = item.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(begin, &end);
+    if (end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(value))
+        Fail("type mismatch: \"" + item + "\" is not a number");
+    // strtod takes hexadecimal and "inf"/"nan" forms, which the data files never hold as numbers.
+    for (char c : item)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            Fail("type mismatch: \"" + item + "\" is not a number");
+    return value;
+}
+
+int16_t DataFileReader::ReadInt16() { return CInt(ReadNumber()); }
+int32_t DataFileReader::ReadInt32() { return CLng(ReadNumber()); }
+double DataFileReader::ReadDouble() { return ReadNumber(); }
+
+float DataFileReader::ReadSingle() {
+    const double value = ReadNumber();
+    if (std::fabs(value) > 3.4028234663852886e38) Fail("overflow");
+    return static_cast<float>(value);
+}
+
+DataFileWriter& DataFileWriter::Item(long long value) {
+    if (lineStarted_) bytes_ += ',';
+    bytes_ += std::to_string(value);
+    lineStarted_ = true;
+    return *this;
+}
+
+DataFileWriter& DataFileWriter::EndLine() {
+    bytes_ += "\r\n";
+    lineStarted_ = false;
+    return *this;
+}
+
+}  // namespace rt

@@ -1,0 +1,55 @@
+// The data-file reader: items separated by commas and line ends, text optionally in double quotes,
+// numbers read into the field's type; files are code page 932 and are decoded to UTF-8 when opened.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+class DataFileReader {
+public:
+    DataFileReader() = default;
+    // Opens a game path (see MapPath); false when the file is missing or unreadable.
+    bool Open(std::string_view gamePath);
+    // Opens a game path; a missing file is a run-time failure ("file not found").
+    void OpenOrFail(std::string_view gamePath);
+    // Reads from CP932 bytes already in memory.
+    void SetBytes(std::string_view cp932);
+
+    // True when no item is left (only blanks and line ends remain).
+    bool AtEnd();
+
+    // One item each; past the end of the file they are a run-time failure, and a number item that is not a
+    // number or does not fit its type is one too. An empty item reads as "" or 0.
+    std::string ReadText();
+    int16_t ReadInt16();
+    int32_t ReadInt32();
+    double ReadDouble();
+    float ReadSingle();
+
+private:
+    std::string NextItem(bool& quoted);
+    double ReadNumber();
+    void SkipBlanks();
+    void ConsumeLineEnd();
+
+    std::string text_;  // UTF-8
+    size_t pos_ = 0;
+    bool afterComma_ = false;
+};
+
+// Writes items the way the settings files store them: numbers in decimal, items separated by commas,
+// each line ended by CR LF.
+class DataFileWriter {
+public:
+    DataFileWriter& Item(long long value);
+    DataFileWriter& EndLine();
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+    bool lineStarted_ = false;
+};
+
+}  // namespace rt

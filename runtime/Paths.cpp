@@ -1,0 +1,133 @@
+// The program folder and the mapping of the game's Windows-style paths onto the file system.
+#include "runtime/Paths.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "runtime/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace rt {
+
+namespace {
+std::string programFolder = ".";
+
+std::string TrimTrailingSeparators(std::string folder) {
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    return folder;
+}
+
+bool IsRefusedComponent(const std::string& part) {
+    if (part == "..") return true;
+    return part.size() >= 2 && part[1] == ':';  // drive letter
+}
+}  // namespace
+
+const std::string& ProgramFolder() { return programFolder; }
+
+void SetProgramFolder(const std::string& folder) { programFolder = TrimTrailingSeparators(folder); }
+
+void InitProgramFolder() {
+    if (const char* dir = std::getenv("SIDEBRAWL_GAME_DIR"); dir != nullptr && *dir != '\0') {
+        std::error_code ec;
+        fs::path abs = fs::absolute(dir, ec);
+        SetProgramFolder(ec ? std::string(dir) : abs.string());
+        return;
+    }
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    SetProgramFolder(ec ? std::string(".") : exe.parent_path().string());
+}
+
+std::string RelativeGamePath(std::string_view gamePath) {
+    const std::string& base = programFolder;
+    if (gamePath.substr(0, base.size()) != base) return "";
+    std::string_view rest = gamePath.substr(base.size());
+    if (!rest.empty() && rest.front() != '\\' && rest.front() != '/') return "";  // "/game2" after "/game"
+    std::string relative;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = rest.size();
+        std::string part(rest.substr(start, end - start));
+        start = end + 1;
+        if (part.empty() || part == ".") continue;  // doubled separators, as Windows allows
+        if (IsRefusedComponent(part)) return "";
+        if (!relative.empty()) relative += '/';
+        relative += part;
+    }
+    return relative;
+}
+
+fs::path MapPath(std::string_view gamePath) {
+    const std::string relative = RelativeGamePath(gamePath);
+    if (relative.empty()) return {};
+    fs::path current(programFolder);
+    size_t start = 0;
+    while (start < relative.size()) {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos) end = relative.size();
+        const std::string part = relative.substr(start, end - start);
+        start = end + 1;
+        fs::path exact = current / part;
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(exact, ec))) {
+            current = exact;
+            continue;
+        }
+        const std::string wanted = LowerAscii(part);
+        bool found = false;
+        for (fs::directory_iterator it(current, ec), endIt; !ec && it != endIt; it.increment(ec)) {
+            if (LowerAscii(it->path().filename().string()) == wanted) {
+                current = it->path();
+                found = true;
+                break;
+            }
+        }
+        if (!found) current = exact;  // missing: keep the name as written
+    }
+    return current;
+}
+
+bool FileExists(std::string_view gamePath) {
+    fs::path p = MapPath(gamePath);
+    std::error_code ec;
+    return !p.empty() && fs::is_regular_file(p, ec);
+}
+
+bool ReadWholeFile(const fs::path& path, std::string& bytes) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+    if (path.empty()) return false;
+    fs::path temp = path;
+    temp += ".tmp" + std::to_string(::getpid());
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (f == nullptr) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (::fsync(::fileno(f)) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    std::error_code ec;
+    if (ok) fs::rename(temp, path, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace rt

@@ -1,0 +1,34 @@
+// The program folder and the mapping of the game's Windows-style paths onto the file system.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// The folder that holds the executable, or the one named by SIDEBRAWL_GAME_DIR. Game paths are built
+// from it the way the original built them: ProgramFolder() + "\stk\" + name + ".qvn".
+const std::string& ProgramFolder();
+void SetProgramFolder(const std::string& folder);
+// Sets the program folder from SIDEBRAWL_GAME_DIR, else from the executable's folder.
+void InitProgramFolder();
+
+// Maps a game path (the program folder followed by a Windows-style relative name, "\" or "/" separated)
+// to a file-system path. Where the exact name is missing each component is looked up without regard to
+// case. A path that does not start with the program folder, or whose relative part is absolute, has a
+// drive letter or a ".." component, is refused: the result is empty (a missing file for every caller).
+std::filesystem::path MapPath(std::string_view gamePath);
+
+// The relative part after the program folder with "/" separators, or "" when refused.
+std::string RelativeGamePath(std::string_view gamePath);
+
+bool FileExists(std::string_view gamePath);
+
+// Reads a whole file; false when it is missing or unreadable.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+
+// Writes a file through a temporary name in the same folder renamed over the old one, so an interrupted
+// or failed write never leaves a half-written file. False when any step failed (the old file stays whole).
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace rt

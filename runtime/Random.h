@@ -1,0 +1,16 @@
+// The one shared uniform random generator on [0, 1).
+#pragma once
+#include <cstdint>
+
+namespace rt {
+
+// One draw: a multiple of 2^-24 in [0, 1), held in single precision.
+float Rnd();
+// Int(Rnd × n), computed in double so it never reaches n.
+int32_t RndInt(int32_t n);
+void SeedRandom(uint64_t seed);
+void SeedRandomFromClock();
+// Number of draws since the last seeding (tests use it to check draw order).
+uint64_t RandomDrawCount();
+
+}  // namespace rt
