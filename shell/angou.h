@@ -1,0 +1,14 @@
+// Data folder preparation and clean-up: the enciphered folders deciphered into temp at start-up.
+#pragma once
+#include <string>
+
+// The data folder: the program folder & "\temp".
+extern std::string dataBasePath;
+
+void PrepareDataFolders();
+void CopyVoiceFiles();
+void DecryptArchiveFolders();
+void DecryptFolder(const std::string& sourceFolder, const std::string& destinationFolder);
+void DrawPreparationProgress(int count, const std::string& folder, const std::string& nextName);
+void RemoveTempFolders();
+void ResetAngouState();
