@@ -9,6 +9,8 @@ namespace rt {
 namespace {
 uint64_t state = 0x9E3779B97F4A7C15ull;
 uint64_t draws = 0;
+bool seedFixed = false;
+uint64_t fixedSeed = 0;
 
 uint64_t NextBits() {  // splitmix64
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -30,7 +32,16 @@ void SeedRandom(uint64_t seed) {
     draws = 0;
 }
 
+void SetFixedSeed(bool fixed, uint64_t seed) {
+    seedFixed = fixed;
+    fixedSeed = seed;
+}
+
 void SeedRandomFromClock() {
+    if (seedFixed) {
+        SeedRandom(fixedSeed);
+        return;
+    }
     SeedRandom(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 

@@ -9,7 +9,9 @@ float Rnd();
 // Int(Rnd × n), computed in double so it never reaches n.
 int32_t RndInt(int32_t n);
 void SeedRandom(uint64_t seed);
+// Seeds from the clock, unless a fixed seed was set (the replay driver and tests use one).
 void SeedRandomFromClock();
+void SetFixedSeed(bool fixed, uint64_t seed = 0);
 // Number of draws since the last seeding (tests use it to check draw order).
 uint64_t RandomDrawCount();
 

@@ -1,8 +1,25 @@
 // The main form: start-up, the main loop and its screen dispatch, the one shut-down path.
 #include "shell/FormQV.h"
 
+#include <array>
+#include <cstdio>
+
+#include "actors/Actors.h"
+#include "actors/gameMain.h"
 #include "platform/DX3DM.h"
+#include "platform/sound.h"
+#include "platform/vox.h"
+#include "presentation/HukugouShori.h"
 #include "runtime/Failure.h"
+#include "runtime/Paths.h"
+#include "runtime/Random.h"
+#include "screens/Title.h"
+#include "screens/charaselect.h"
+#include "screens/config.h"
+#include "screens/gameOVER.h"
+#include "screens/stageNameWindow.h"
+#include "shell/FILELOAD.h"
+#include "shell/angou.h"
 
 int16_t screenMode = 0;
 int16_t gameSubState = 0;
@@ -10,12 +27,52 @@ double frameClock = 0;
 double halfFrameClock = 0;
 int16_t cursorFrame = 0;
 
+namespace {
+bool shutDownDone = false;
+
+constexpr std::array<void (*)(), static_cast<size_t>(ScreenFrame::Count)> kScreenFrames = {
+    RunGameFrame,  RunPauseOrGameOverFrame, RunCutsceneFrame,       RunTitleFrame,
+    RunOptionsFrame, RunSelectionMenuFrame, RunStageTitleCardFrame, RunEndingFrame};
+std::array<void (*)(), static_cast<size_t>(ScreenFrame::Count)> screenFrames = kScreenFrames;
+
+void RunScreen(ScreenFrame which) { screenFrames[static_cast<size_t>(which)](); }
+
+// A failure before the main loop that the shut-down does not clean up after.
+[[noreturn]] void EndAtStartUp(const std::string& what) {
+    ShowMessage("sidebrawl", "The game could not start: " + what);
+    rt::End(kExitStartupFailure);
+}
+
+struct FixedTexture {
+    const char* file;
+    int slot;
+    uint32_t colorKey;
+    TextureFilter filter;
+};
+constexpr FixedTexture kFixedTextures[] = {
+    {"place.qtt", 9, 0xFF000000, TextureFilter::None},     {"kaiwa3.qnn", 6, 0xFF000000, TextureFilter::None},
+    {"kaiwaW.qtt", 7, 0xFF000000, TextureFilter::None},    {"iconanim.qpg", 8, 0xFF000000, TextureFilter::Linear},
+    {"sunlight.qpg", 19, 0x000000FF, TextureFilter::None}, {"kage.qtt", 15, 0xFFFFFFFF, TextureFilter::None},
+    {"life.qtt", 16, 0x000000FF, TextureFilter::None},     {"life2.qtt", 17, 0x000000FF, TextureFilter::None},
+    {"cur.qtt", 18, 0x000000FF, TextureFilter::None},      {"mozi.qtt", 60, 0x000000FF, TextureFilter::None},
+    {"face.qnn", 63, 0x000000FF, TextureFilter::None},     {"black.qpg", 98, 0x000000FF, TextureFilter::None},
+    {"particle.qnn", 140, 0xFF000000, TextureFilter::Linear}, {"normal1.qnn", 100, 0x000000FF, TextureFilter::None},
+    {"light1.qnn", 101, 0x000000FF, TextureFilter::None},  {"mahouzin.qnn", 102, 0x000000FF, TextureFilter::None},
+};
+}  // namespace
+
 void ResetFormState() {
     screenMode = 0;
     gameSubState = 0;
     frameClock = 0;
     halfFrameClock = 0;
     cursorFrame = 0;
+    shutDownDone = false;
+    screenFrames = kScreenFrames;
+}
+
+void SetScreenFrameProcedure(ScreenFrame which, void (*procedure)()) {
+    screenFrames[static_cast<size_t>(which)] = procedure != nullptr ? procedure : kScreenFrames[static_cast<size_t>(which)];
 }
 
 int RunProgram() {
@@ -23,32 +80,110 @@ int RunProgram() {
         Form_Load();
     } catch (const rt::EndProgram& end) {
         return end.status;
+    } catch (const rt::RuntimeFailure& failure) {
+        // Untrapped: a failure of the shut-down itself (a settings file that cannot be written).
+        std::fprintf(stderr, "sidebrawl: %s\n", failure.what());
+        return kExitStartupFailure;
     }
-    return 0;
+    return kExitOk;
 }
 
 void Form_Load() {
     InitDirect3D();
     ShowMouseCursor(false);
-    Shoki();
+    PrepareDataFolders();
+    DecryptArchiveFolders();
+    rt::SeedRandomFromClock();
+    if (!InitDirectSound()) {
+        ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.");
+        ShutDownAndEnd(kExitStartupFailure);
+    }
+    try {
+        Shoki();
+    } catch (const rt::RuntimeFailure& failure) {
+        EndAtStartUp(failure.what());
+    }
     RunMainLoop();
 }
 
-void Form_Unload() { ShutDownAndEnd(0); }
-void Form_GotFocus() {}
-void Shoki() { screenMode = 2; }
-void PlayerSel() {}
+void Form_Unload() { ShutDownAndEnd(kExitOk); }
+
+void Form_GotFocus() {}  // the game neither pauses nor resumes on focus changes
+
+void Shoki() {
+    LoadSettingsAndScores();
+    LoadFixedTextures();
+    PlayerSel();
+    LoadPlayerFigureTextures(1);
+    musicHandle = -1;
+    screenMode = 2;
+    EnterTitleScreen();
+    selectedCharacter = 1;
+    gameMode = 1;
+}
+
+void LoadFixedTextures() {
+    for (const FixedTexture& t : kFixedTextures) {
+        const std::string path = dataBasePath + "\\cg\\" + t.file;
+        if (!LoadTexture(t.slot, path, t.colorKey, t.filter)) rt::Fail("cannot load the picture " + path);
+    }
+    effectTextureNames(1) = "normal1.qnn";
+    effectTextureNames(2) = "light1.qnn";
+    effectTextureNames(3) = "mahouzin.qnn";
+}
+
+void PlayerSel() {
+    ActorRecord& player = actors(1);
+    player.name = "ティアル";
+    player.motionPrefix = "tia";
+    player.textureName = "tial";
+    player.bodyWidth = 100;
+    player.bodyHeight = 128;
+    player.facing = 1;
+    player.maxHp = 250;
+    player.hp = 250;
+    player.speedFactor = 1.0f;
+    player.state = 1;
+}
 
 void RunMainLoop() {
     DoEvents();
-    for (;;) {
-        DoEvents();
+    for (;;) RunMainLoopPass();
+}
+
+void RunMainLoopPass() {
+    DoEvents();
+    if (screenMode == 1) {
+        bool goOn = false;
+        if (gameSubState == 0) {
+            RunScreen(ScreenFrame::Game);
+            goOn = screenMode != 1;
+        }
+        if (!goOn && gameSubState == 1) {
+            RunScreen(ScreenFrame::PauseOrGameOver);
+            goOn = screenMode != 1;
+        }
+        if (!goOn) {
+            if (gameSubState < 2) return;
+            RunScreen(ScreenFrame::Cutscene);
+        }
     }
+    if (screenMode == 2) RunScreen(ScreenFrame::Title);
+    if (screenMode == 3) RunScreen(ScreenFrame::Options);
+    if (screenMode == 4) RunScreen(ScreenFrame::SelectionMenu);
+    if (screenMode == 6) RunScreen(ScreenFrame::TitleCard);
+    if (screenMode == 7) RunScreen(ScreenFrame::Ending);
+    if (screenMode == 10) RunScreen(ScreenFrame::PauseOrGameOver);
 }
 
 void ShutDownAndCleanUp() {
+    if (shutDownDone) return;
+    shutDownDone = true;
     ShowMouseCursor(true);
     ReleaseDevices();
+    ReleaseStageMusic();
+    if (settingsLoaded) SaveSettingsAndScores();
+    RemoveTempFolders();
 }
 
 void ShutDownAndEnd(int status) {
@@ -56,12 +191,17 @@ void ShutDownAndEnd(int status) {
     rt::End(status);
 }
 
+void EndAfterTrappedFailure(const char* what) {
+    std::fprintf(stderr, "sidebrawl: run-time failure: %s\n", what);
+    ShutDownAndEnd(kExitTrappedFailure);
+}
+
 void DoEvents() {
     if (ProcessWindowEvents()) Form_Unload();
 }
 
 void RunScreenFrame(void (*content)()) {
-    try {
+    RunTrapped([content] {
         BeginScene();
         ClearBackBuffer();
         BeginSpriteBatch();
@@ -70,12 +210,10 @@ void RunScreenFrame(void (*content)()) {
         if (frameClock >= 256) frameClock = 0;
         halfFrameClock += 0.5;
         if (halfFrameClock >= 256) halfFrameClock = 0;
-        cursorFrame += 1;
+        cursorFrame = static_cast<int16_t>(cursorFrame + 1);
         if (cursorFrame > 15) cursorFrame = 0;
         EndSpriteBatch();
         EndScene();
         Present();
-    } catch (const rt::RuntimeFailure&) {
-        ShutDownAndEnd(0);
-    }
+    });
 }

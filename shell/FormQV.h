@@ -2,11 +2,16 @@
 #pragma once
 #include <cstdint>
 
-extern int16_t screenMode;    // 1 in game, 2 title, 3 options, 4 selection, 6 title card, 7 ending, 10 game over
-extern int16_t gameSubState;  // in game: 0 playing, 1 pause menu, 2 or more cut-scene bars
+extern int16_t screenMode;     // 1 in game, 2 title, 3 options, 4 selection, 6 title card, 7 ending, 10 game over
+extern int16_t gameSubState;   // in game: 0 playing, 1 pause menu, 2 or more cut-scene bars
 extern double frameClock;      // 0..255, +1 per frame
 extern double halfFrameClock;  // 0..255.5, +0.5 per frame
 extern int16_t cursorFrame;    // 0..15, menu cursor cell
+
+// Exit statuses of the program.
+constexpr int kExitOk = 0;              // the title's quit, or the window closed
+constexpr int kExitStartupFailure = 1;  // no display, no sound device, unreadable settings or fixed textures
+constexpr int kExitTrappedFailure = 2;  // a run-time failure inside a frame, after the orderly shut-down
 
 // The whole program: Form_Load, the main loop, and the end. Returns the exit status.
 int RunProgram();
@@ -16,10 +21,16 @@ void Form_Unload();
 void Form_GotFocus();
 void Shoki();
 void PlayerSel();
-void RunMainLoop();
+void LoadFixedTextures();
+[[noreturn]] void RunMainLoop();
+// One pass of the main loop: window events, then the frame procedures of the current screen.
+void RunMainLoopPass();
 
 // Releases everything and removes the temporary data; the caller ends the program right after.
+// Runs at most once per start-up.
 void ShutDownAndCleanUp();
+// ShutDownAndCleanUp, then the end of the program with the given status.
+[[noreturn]] void ShutDownAndEnd(int status);
 
 // Lets the window process its pending events; a close runs Form_Unload, which ends the program.
 void DoEvents();
@@ -27,9 +38,26 @@ void DoEvents();
 // The screen frame contract: begin scene, clear, sprite batch, the content, clocks and cursor frame, end,
 // present. A run-time failure inside is trapped: ShutDownAndCleanUp and the end of the program.
 void RunScreenFrame(void (*content)());
+// The same trap around any other work of a frame (the data preparation's progress frame uses it).
+template <typename Work>
+void RunTrapped(Work&& work);
 
-// Ends the program through the shut-down path (for the trap and the title's quit).
-[[noreturn]] void ShutDownAndEnd(int status = 0);
+// The frame procedure the main loop runs for a screen; tests replace them to watch the dispatch.
+enum class ScreenFrame { Game, PauseOrGameOver, Cutscene, Title, Options, SelectionMenu, TitleCard, Ending, Count };
+void SetScreenFrameProcedure(ScreenFrame which, void (*procedure)());
 
 // Resets the module's state to start-up values (tests).
 void ResetFormState();
+
+// Implementation detail of RunTrapped.
+[[noreturn]] void EndAfterTrappedFailure(const char* what);
+
+#include "runtime/Failure.h"
+template <typename Work>
+void RunTrapped(Work&& work) {
+    try {
+        work();
+    } catch (const rt::RuntimeFailure& failure) {
+        EndAfterTrappedFailure(failure.what());
+    }
+}

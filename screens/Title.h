@@ -1,0 +1,5 @@
+// The title screen.
+#pragma once
+
+void EnterTitleScreen();
+void RunTitleFrame();

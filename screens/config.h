@@ -1,0 +1,5 @@
+// The options screen and the player's figure textures.
+#pragma once
+
+void RunOptionsFrame();
+void LoadPlayerFigureTextures(int slot);

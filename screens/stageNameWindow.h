@@ -1,0 +1,4 @@
+// The stage title card and the stage results.
+#pragma once
+
+void RunStageTitleCardFrame();

@@ -1,0 +1,67 @@
+// Helpers of the end-to-end tests: a fresh copy of the sample game folder, the replay driver, PNG sizes.
+#include "e2e/GameFolder.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path kBuild = SIDEBRAWL_BINARY_DIR;
+const fs::path kSource = SIDEBRAWL_SOURCE_DIR;
+
+int Shell(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+fs::path SampleGame() {
+    // Each test process makes its own master copy so parallel test processes never share one.
+    static const fs::path master = [] {
+        fs::path dir = kBuild / "e2e" / ("sample-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir.parent_path());
+        const std::string cmd = "'" + (kBuild / "make-sample-game").string() + "' '" + (kSource / "sample").string() +
+                                "' '" + dir.string() + "' > /dev/null";
+        if (Shell(cmd) != 0) throw std::runtime_error("make-sample-game failed");
+        return dir;
+    }();
+    return master;
+}
+}  // namespace
+
+fs::path MakeSampleGameCopy(const std::string& name) {
+    const fs::path copy = kBuild / "e2e" / (name + "-" + std::to_string(::getpid())) / "game";
+    fs::remove_all(copy.parent_path());
+    fs::create_directories(copy.parent_path());
+    fs::copy(SampleGame(), copy, fs::copy_options::recursive);
+    return copy;
+}
+
+int RunReplay(const fs::path& game, const fs::path& out, const std::string& args) {
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                            (kBuild / "sidebrawl-replay").string() + "' --game-dir '" + game.string() + "' --out '" +
+                            out.string() + "' " + args + " 2> '" + out.string() + ".stderr'";
+    fs::create_directories(out);
+    return Shell(cmd);
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+PngSize ReadPngSize(const fs::path& png) {
+    const std::string bytes = ReadBytes(png);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {};
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    return PngSize{be32(16), be32(20)};
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Recording.h"
+#include "runtime/Failure.h"
+#include "shell/FILELOAD.h"
+#include "shell/FormQV.h"
+
+namespace {
+
+std::vector<std::string> calls;
+
+void GameFrame() { calls.push_back("game"); }
+void PauseFrame() { calls.push_back("pause"); }
+void CutsceneFrame() { calls.push_back("cutscene"); }
+void TitleFrame() { calls.push_back("title"); }
+void OptionsFrame() { calls.push_back("options"); }
+void SelectionFrame() { calls.push_back("selection"); }
+void CardFrame() { calls.push_back("card"); }
+void EndingFrame() { calls.push_back("ending"); }
+
+class MainLoopDispatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SelectBackend(BackendKind::Recording);
+        ResetFormState();
+        calls.clear();
+        SetScreenFrameProcedure(ScreenFrame::Game, GameFrame);
+        SetScreenFrameProcedure(ScreenFrame::PauseOrGameOver, PauseFrame);
+        SetScreenFrameProcedure(ScreenFrame::Cutscene, CutsceneFrame);
+        SetScreenFrameProcedure(ScreenFrame::Title, TitleFrame);
+        SetScreenFrameProcedure(ScreenFrame::Options, OptionsFrame);
+        SetScreenFrameProcedure(ScreenFrame::SelectionMenu, SelectionFrame);
+        SetScreenFrameProcedure(ScreenFrame::TitleCard, CardFrame);
+        SetScreenFrameProcedure(ScreenFrame::Ending, EndingFrame);
+    }
+    void TearDown() override { ResetFormState(); }
+
+    std::vector<std::string> Pass(int mode, int subState) {
+        screenMode = static_cast<int16_t>(mode);
+        gameSubState = static_cast<int16_t>(subState);
+        calls.clear();
+        RunMainLoopPass();
+        return calls;
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(MainLoopDispatch, EachModeRunsItsFrame) {
+    EXPECT_EQ(Pass(1, 0), Calls{"game"});
+    EXPECT_EQ(Pass(1, 1), Calls{"pause"});
+    EXPECT_EQ(Pass(1, 2), Calls{"cutscene"});
+    EXPECT_EQ(Pass(1, 7), Calls{"cutscene"});
+    EXPECT_EQ(Pass(2, 0), Calls{"title"});
+    EXPECT_EQ(Pass(3, 0), Calls{"options"});
+    EXPECT_EQ(Pass(4, 0), Calls{"selection"});
+    EXPECT_EQ(Pass(6, 0), Calls{"card"});
+    EXPECT_EQ(Pass(7, 0), Calls{"ending"});
+    EXPECT_EQ(Pass(10, 0), Calls{"pause"});
+    EXPECT_EQ(Pass(5, 0), Calls{});
+    EXPECT_EQ(Pass(1, -1), Calls{});
+}
+
+TEST_F(MainLoopDispatch, AModeChangeHandsOverWithinThePassWhenTheNewTestComesLater) {
+    // Pausing in a game frame: the same pass draws the pause menu's first frame.
+    SetScreenFrameProcedure(ScreenFrame::Game, [] {
+        calls.push_back("game");
+        gameSubState = 1;
+    });
+    EXPECT_EQ(Pass(1, 0), (Calls{"game", "pause"}));
+
+    // The title hands over to the options screen and to the selection menu in the same pass.
+    SetScreenFrameProcedure(ScreenFrame::Title, [] {
+        calls.push_back("title");
+        screenMode = 3;
+    });
+    EXPECT_EQ(Pass(2, 0), (Calls{"title", "options"}));
+    SetScreenFrameProcedure(ScreenFrame::Title, [] {
+        calls.push_back("title");
+        screenMode = 4;
+    });
+    EXPECT_EQ(Pass(2, 0), (Calls{"title", "selection"}));
+
+    // A title card that starts play: the game frame comes in the next pass.
+    SetScreenFrameProcedure(ScreenFrame::TitleCard, [] {
+        calls.push_back("card");
+        screenMode = 1;
+        gameSubState = 0;
+    });
+    EXPECT_EQ(Pass(6, 0), Calls{"card"});
+
+    // A game frame that leaves for the game over screen goes on at the later tests.
+    SetScreenFrameProcedure(ScreenFrame::Game, [] {
+        calls.push_back("game");
+        screenMode = 10;
+    });
+    EXPECT_EQ(Pass(1, 0), (Calls{"game", "pause"}));
+
+    // Resuming from the pause takes effect in the next pass.
+    SetScreenFrameProcedure(ScreenFrame::PauseOrGameOver, [] {
+        calls.push_back("pause");
+        gameSubState = 0;
+    });
+    EXPECT_EQ(Pass(1, 1), Calls{"pause"});
+}
+
+TEST_F(MainLoopDispatch, TheFrameContractAdvancesTheClocksAndWraps) {
+    ClearRecording();
+    frameClock = 255;
+    halfFrameClock = 255.5;
+    cursorFrame = 15;
+    RunScreenFrame([] {});
+    EXPECT_EQ(frameClock, 0);
+    EXPECT_EQ(halfFrameClock, 0);
+    EXPECT_EQ(cursorFrame, 0);
+    RunScreenFrame([] {});
+    EXPECT_EQ(frameClock, 1);
+    EXPECT_EQ(halfFrameClock, 0.5);
+    EXPECT_EQ(cursorFrame, 1);
+    EXPECT_EQ(Recorded().presents, 2);
+    EXPECT_EQ(Recorded().clears, 2);
+}
+
+TEST_F(MainLoopDispatch, AFailureInsideAFrameEndsThroughTheShutDownOnce) {
+    ClearRecording();
+    try {
+        RunScreenFrame([] { rt::Fail("test failure"); });
+        FAIL() << "the frame did not end the program";
+    } catch (const rt::EndProgram& end) {
+        EXPECT_EQ(end.status, kExitTrappedFailure);
+    }
+    EXPECT_EQ(Recorded().presents, 0);
+    // A second end (a close event after the trap) does not run the shut-down again.
+    EXPECT_THROW(ShutDownAndEnd(kExitOk), rt::EndProgram);
+}
+
+}  // namespace
