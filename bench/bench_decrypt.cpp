@@ -1,6 +1,7 @@
 // Deciphering throughput of an archive build (one salt for every file, as the sample maker makes them),
-// beside `openssl enc -d` on the same files in the same run. Each pass starts with a cold key cache, as a
-// start-up does, into empty output folders. Counters: game and openssl throughput in MiB/s and their ratio (goal 0.8 or more).
+// beside `openssl enc -d` on the same files in the same run. Each pass starts with a cold key cache and
+// empty output folders, as a start-up does. Counters: game and openssl throughput in MiB/s and their
+// ratio (goal 0.8 or more).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
