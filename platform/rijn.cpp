@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -101,7 +100,7 @@ FilePtr OpenRegularFile(const fs::path& path) {
 template <typename Fill>
 bool WriteWholeOrNothing(const fs::path& destination, Fill fill) {
     if (destination.empty() || !destination.has_filename()) return false;
-    static std::atomic<unsigned long> serial{0};
+    static unsigned long serial = 0;
     fs::path temp = destination;
     temp += ".part" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
