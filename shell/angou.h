@@ -4,6 +4,8 @@
 
 // The data folder: the program folder & "\temp".
 extern std::string dataBasePath;
+// The password of the enciphered folders: "Daduz-Idizaz", or SIDEBRAWL_ARCHIVE_PASSWORD when set. Never shown.
+extern std::string archivePassword;
 
 void PrepareDataFolders();
 void CopyVoiceFiles();

@@ -1,0 +1,161 @@
+// The archive cipher: files in the form of `openssl enc -aes-256-cbc -pbkdf2` ("Salted__", salt, cipher text).
+#include "platform/rijn.h"
+
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "runtime/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kMagic[8] = {'S', 'a', 'l', 't', 'e', 'd', '_', '_'};
+constexpr size_t kSaltSize = 8;
+constexpr int kIterations = 10000;
+constexpr size_t kKeySize = 32;
+constexpr size_t kIvSize = 16;
+constexpr size_t kChunkSize = 256 * 1024;
+// One archive build shares one salt; a handful of entries covers every archive of a run.
+constexpr size_t kCacheLimit = 16;
+
+using KeyIv = std::array<unsigned char, kKeySize + kIvSize>;
+
+// Cached derivations, by salt bytes followed by the password.
+std::map<std::string, KeyIv> derivedKeys;
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+struct CipherContextFree {
+    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+
+void ForgetKeys() {
+    for (auto& entry : derivedKeys) OPENSSL_cleanse(entry.second.data(), entry.second.size());
+    derivedKeys.clear();
+}
+
+bool DeriveKeyIv(const unsigned char* salt, const std::string& password, KeyIv& out) {
+    std::string cacheKey(reinterpret_cast<const char*>(salt), kSaltSize);
+    cacheKey += password;
+    if (auto it = derivedKeys.find(cacheKey); it != derivedKeys.end()) {
+        out = it->second;
+        return true;
+    }
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, kSaltSize, kIterations,
+                          EVP_sha256(), static_cast<int>(out.size()), out.data()) != 1)
+        return false;
+    if (derivedKeys.size() >= kCacheLimit) ForgetKeys();
+    derivedKeys.emplace(std::move(cacheKey), out);
+    return true;
+}
+
+// Runs AES-256-CBC with PKCS#7 padding over the rest of in, appending to out.
+bool RunCipher(FILE* in, FILE* out, const KeyIv& keyIv, bool encrypt) {
+    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, keyIv.data(), keyIv.data() + kKeySize,
+                                  encrypt ? 1 : 0) != 1)
+        return false;
+    std::vector<unsigned char> inBuf(kChunkSize);
+    std::vector<unsigned char> outBuf(kChunkSize + kIvSize);
+    for (;;) {
+        size_t got = std::fread(inBuf.data(), 1, inBuf.size(), in);
+        if (got == 0) break;
+        int produced = 0;
+        if (EVP_CipherUpdate(ctx.get(), outBuf.data(), &produced, inBuf.data(), static_cast<int>(got)) != 1)
+            return false;
+        if (std::fwrite(outBuf.data(), 1, static_cast<size_t>(produced), out) != static_cast<size_t>(produced))
+            return false;
+    }
+    if (std::ferror(in)) return false;
+    int produced = 0;
+    if (EVP_CipherFinal_ex(ctx.get(), outBuf.data(), &produced) != 1) return false;
+    return std::fwrite(outBuf.data(), 1, static_cast<size_t>(produced), out) == static_cast<size_t>(produced);
+}
+
+FilePtr OpenRegularFile(const fs::path& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec)) return nullptr;  // never a folder or a pipe
+    return FilePtr(std::fopen(path.c_str(), "rb"));
+}
+
+// Writes a new file through a fresh temporary name in the destination's folder, renamed over the
+// destination only when fill succeeded; otherwise the temporary file is removed and the destination
+// is untouched. The rename replaces a symbolic link at the destination itself, never its target.
+template <typename Fill>
+bool WriteWholeOrNothing(const fs::path& destination, Fill fill) {
+    if (destination.empty() || !destination.has_filename()) return false;
+    static unsigned long serial = 0;
+    fs::path temp = destination;
+    temp += ".part" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    FilePtr out(::fdopen(fd, "wb"));
+    if (!out) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    bool ok = fill(out.get());
+    ok = (std::fclose(out.release()) == 0) && ok;
+    std::error_code ec;
+    if (ok) fs::rename(temp, destination, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool Finish(bool ok) {
+    if (!ok) ERR_clear_error();  // keep the library's error queue from growing across failed files
+    return ok;
+}
+
+}  // namespace
+
+bool DecryptFile(const std::string& sourceGamePath, const std::string& destinationGamePath,
+                 const std::string& password) {
+    FilePtr in = OpenRegularFile(rt::MapPath(sourceGamePath));
+    if (!in) return false;
+    unsigned char header[sizeof kMagic + kSaltSize];
+    if (std::fread(header, 1, sizeof header, in.get()) != sizeof header) return false;
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return false;
+    KeyIv keyIv;
+    if (!DeriveKeyIv(header + sizeof kMagic, password, keyIv)) return Finish(false);
+    bool ok = WriteWholeOrNothing(rt::MapPath(destinationGamePath),
+                                  [&](FILE* out) { return RunCipher(in.get(), out, keyIv, false); });
+    OPENSSL_cleanse(keyIv.data(), keyIv.size());
+    return Finish(ok);
+}
+
+bool EncryptFile(const std::string& sourcePath, const std::string& destinationPath, const std::string& password,
+                 const unsigned char salt[8]) {
+    FilePtr in = OpenRegularFile(fs::path(sourcePath));
+    if (!in) return false;
+    KeyIv keyIv;
+    if (!DeriveKeyIv(salt, password, keyIv)) return Finish(false);
+    bool ok = WriteWholeOrNothing(fs::path(destinationPath), [&](FILE* out) {
+        return std::fwrite(kMagic, 1, sizeof kMagic, out) == sizeof kMagic &&
+               std::fwrite(salt, 1, kSaltSize, out) == kSaltSize && RunCipher(in.get(), out, keyIv, true);
+    });
+    OPENSSL_cleanse(keyIv.data(), keyIv.size());
+    return Finish(ok);
+}
+
+void ResetRijnState() { ForgetKeys(); }

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/Backend.h"
+#include "platform/Recording.h"
+#include "platform/rijn.h"
+#include "runtime/Failure.h"
+#include "runtime/Text.h"
+#include "shell/FormQV.h"
+#include "shell/angou.h"
+#include "support/ScratchFolder.h"
+
+namespace fs = std::filesystem;
+using support::ReadBytes;
+using support::WriteBytes;
+
+namespace {
+
+const unsigned char kSalt[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+
+std::set<std::string> FileNames(const fs::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.insert(it->path().filename().string());
+    return names;
+}
+
+class Angou : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SelectBackend(BackendKind::Recording);
+        Hooks() = PlatformHooks{};
+        ProcessWindowEvents();  // drops a close left by an earlier test
+        ClearRecording();
+        ResetFormState();
+        ResetAngouState();
+        ResetRijnState();
+    }
+    void TearDown() override { Hooks() = PlatformHooks{}; }
+
+    // An enciphered file of the program folder with the given plain content.
+    void Archive(const std::string& relative, const std::string& plain) {
+        WriteBytes(folder / "plain", plain);
+        fs::create_directories((folder / relative).parent_path());
+        ASSERT_TRUE(EncryptFile((folder / "plain").string(), (folder / relative).string(), archivePassword, kSalt));
+        fs::remove(folder / "plain");
+    }
+    void Prepare() {
+        PrepareDataFolders();
+        DecryptArchiveFolders();
+    }
+
+    support::ScratchFolder folder{"angou"};
+};
+
+}  // namespace
+
+TEST_F(Angou, PreparationFillsTheDataFolderByTheExtensionTable) {
+    struct Case {
+        const char* enciphered;
+        const char* plain;  // "" = skipped
+    } cases[] = {
+        {"qvcg/title.rpg", "temp/cg/title.qpg"}, {"qvcg/a.rrn", "temp/cg/a.qvn"}, {"qvcg/a.rai", "temp/cg/a.kai"},
+        {"qvcg/a.rtg", "temp/cg/a.stg"},         {"qvcg/a.rnn", "temp/cg/a.qnn"}, {"qvcg/a.rga", "temp/cg/a.qtt"},
+        {"qvcg/b.qma", "temp/cg/b.wma"},         {"qvcg/UP.RPG", "temp/cg/UP.qpg"}, {"qvcg/rpg", "temp/cg/qpg"},
+        {"qvdef/hit.rwv", "temp/def/hit.qv3"},
+        // Endings in no row are skipped, not deciphered onto the name of the file before them.
+        {"qvcg/ab", ""}, {"qvcg/zz.txt", ""}, {"qvdef/readme.rpx", ""},
+    };
+    std::set<std::string> expectedCg, expectedDef;
+    for (const Case& c : cases) {
+        Archive(c.enciphered, c.enciphered);
+        std::string plain = c.plain;
+        if (plain.rfind("temp/cg/", 0) == 0) expectedCg.insert(plain.substr(8));
+        if (plain.rfind("temp/def/", 0) == 0) expectedDef.insert(plain.substr(9));
+    }
+    WriteBytes(folder / "qma/v01.qma", "voice one");
+    WriteBytes(folder / "qma/v02.qma", "voice two");
+    expectedDef.insert({"v01.wma", "v02.wma"});
+    fs::create_directories(folder / "qvcg/sub.rpg");  // a folder is not a file to decipher
+
+    Prepare();
+
+    EXPECT_EQ(dataBasePath, folder.root.string() + "\\temp");
+    EXPECT_EQ(FileNames(folder / "temp/cg"), expectedCg);
+    EXPECT_EQ(FileNames(folder / "temp/def"), expectedDef);
+    EXPECT_TRUE(fs::is_directory(folder / "temp/stk"));
+    EXPECT_TRUE(FileNames(folder / "temp/stk").empty());
+    for (const Case& c : cases) {
+        if (*c.plain == '\0') continue;
+        EXPECT_EQ(ReadBytes(folder / c.plain), c.enciphered) << c.plain;
+    }
+    EXPECT_EQ(ReadBytes(folder / "temp/def/v02.wma"), "voice two");
+}
+
+TEST_F(Angou, ANewStartDeciphersAndCopiesOverAnEarlierRunsFiles) {
+    Archive("qvcg/title.rpg", "old picture");
+    WriteBytes(folder / "qma/v01.qma", "old one");
+    WriteBytes(folder / "qma/v02.qma", "old two");
+    Prepare();  // and no clean-up, as after an untrapped start-up failure
+    Archive("qvcg/title.rpg", "new picture");
+    WriteBytes(folder / "qma/v01.qma", "new one");
+    WriteBytes(folder / "qma/v02.qma", "new two");
+    Prepare();
+    EXPECT_EQ(ReadBytes(folder / "temp/cg/title.qpg"), "new picture");
+    EXPECT_EQ(FileNames(folder / "temp/def"), (std::set<std::string>{"v01.wma", "v02.wma"}));
+    EXPECT_EQ(ReadBytes(folder / "temp/def/v01.wma"), "new one");
+    EXPECT_EQ(ReadBytes(folder / "temp/def/v02.wma"), "new two");
+}
+
+TEST_F(Angou, TwelveFilesDrawTwelveProgressFrames) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 12; ++i) {
+        names.push_back("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".rpg");
+        Archive("qvcg/" + names.back(), names.back());
+    }
+    // qvdef is missing: it deciphers nothing and draws no frame.
+    Prepare();
+
+    const Recording& r = Recorded();
+    ASSERT_EQ(r.texts.size(), 12u);
+    EXPECT_EQ(r.presents, 12);
+    EXPECT_EQ(r.clears, 12);
+    ASSERT_EQ(r.draws.size(), 12u);
+    for (size_t i = 0; i < 12; ++i) {
+        const std::string next = i + 1 < names.size() ? names[i + 1] : "";
+        const TextRecord& t = r.texts[i];
+        EXPECT_EQ(t.text, "処理中(" + rt::Str(static_cast<long long>(i + 1)) + "):\\qvcg\\" + next);
+        EXPECT_EQ(t.colour, 0xFFFFFFFFu);
+        EXPECT_EQ(std::make_tuple(t.left, t.top, t.right, t.bottom), std::make_tuple(20, 400, 620, 480));
+        const DrawRecord& d = r.draws[i];
+        EXPECT_TRUE(d.whole);
+        EXPECT_EQ(std::make_tuple(d.texture, d.destX, d.destY, d.colour), std::make_tuple(1, 120, 150, 0xFFFFFFFFu));
+        EXPECT_EQ(t.text.find(archivePassword), std::string::npos);
+    }
+    EXPECT_EQ(r.texts[2].text, "処理中( 3):\\qvcg\\f04.rpg");
+    EXPECT_EQ(r.texts[11].text, "処理中( 12):\\qvcg\\");
+    EXPECT_EQ(FileNames(folder / "temp/cg").size(), 12u);
+}
+
+TEST_F(Angou, AnEmptyFolderDeciphersNothingAndTheNextOneGoesOn) {
+    fs::create_directories(folder / "qvcg");
+    Archive("qvdef/hit.rwv", "hit");
+    Prepare();
+    ASSERT_EQ(Recorded().texts.size(), 1u);
+    EXPECT_EQ(Recorded().texts[0].text, "処理中( 1):\\qvdef\\");
+    EXPECT_EQ(ReadBytes(folder / "temp/def/hit.qv3"), "hit");
+}
+
+TEST_F(Angou, AWindowCloseBetweenFilesEndsThePreparationWithoutSaving) {
+    for (const char* name : {"a.rpg", "b.rpg", "c.rpg", "d.rpg"}) Archive(std::string("qvcg/") + name, name);
+    PrepareDataFolders();
+    int eventPasses = 0;
+    std::set<std::string> deciphered;
+    Hooks().beforeWindowEvents = [&] {
+        if (++eventPasses == 3) {  // once before the folders, then after a.rpg and after b.rpg
+            deciphered = FileNames(folder / "temp/cg");
+            RequestRecordedWindowClose();
+        }
+    };
+    EXPECT_THROW(DecryptArchiveFolders(), rt::EndProgram);
+    EXPECT_EQ(eventPasses, 3);
+    EXPECT_EQ(deciphered, (std::set<std::string>{"a.qpg", "b.qpg"}));
+    EXPECT_EQ(Recorded().presents, 2);
+    EXPECT_FALSE(fs::exists(folder / "start.ini"));
+    EXPECT_FALSE(fs::exists(folder / "scr.ini"));
+}
+
+TEST_F(Angou, AFailureInTheProgressFrameEndsTheProgram) {
+    Hooks().beforePresent = [] { rt::Fail("present failed"); };
+    EXPECT_THROW(DrawPreparationProgress(1, "\\qvcg\\", "a.rpg"), rt::EndProgram);
+}
+
+TEST_F(Angou, RemovingTheDataFolderNeverFollowsALinkOutOfIt) {
+    Archive("qvcg/title.rpg", "title");
+    WriteBytes(folder / "qma/v01.qma", "voice");
+    WriteBytes(folder / "outside/keep.txt", "keep");
+    Prepare();
+    fs::create_symlink(folder / "outside/keep.txt", folder / "temp/cg/file-link");
+    fs::create_symlink(folder / "outside", folder / "temp/def/folder-link");
+    fs::remove(folder / "temp/stk");
+    fs::create_symlink(folder / "outside", folder / "temp/stk");
+
+    RemoveTempFolders();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "temp")));
+    EXPECT_EQ(ReadBytes(folder / "outside/keep.txt"), "keep");
+    EXPECT_EQ(FileNames(folder / "outside"), std::set<std::string>{"keep.txt"});
+
+    // temp itself a link: the link goes, what it points at stays.
+    fs::create_directories(folder / "outside/cg");
+    WriteBytes(folder / "outside/cg/x.qpg", "x");
+    fs::create_symlink(folder / "outside", folder / "temp");
+    RemoveTempFolders();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "temp")));
+    EXPECT_EQ(ReadBytes(folder / "outside/cg/x.qpg"), "x");
+    EXPECT_EQ(ReadBytes(folder / "outside/keep.txt"), "keep");
+}
+
+TEST_F(Angou, ThePasswordMayComeFromTheEnvironment) {
+    ::unsetenv("SIDEBRAWL_ARCHIVE_PASSWORD");
+    ResetAngouState();
+    EXPECT_EQ(archivePassword, "Daduz-Idizaz");
+    ::setenv("SIDEBRAWL_ARCHIVE_PASSWORD", "another one", 1);
+    ResetAngouState();
+    EXPECT_EQ(archivePassword, "another one");
+    ::setenv("SIDEBRAWL_ARCHIVE_PASSWORD", "", 1);
+    ResetAngouState();
+    EXPECT_EQ(archivePassword, "Daduz-Idizaz");
+    ::unsetenv("SIDEBRAWL_ARCHIVE_PASSWORD");
+}
