@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace rt {
 
@@ -28,7 +29,8 @@ bool FileExists(std::string_view gamePath);
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // Writes a file through a temporary name in the same folder renamed over the old one, so an interrupted
-// or failed write never leaves a half-written file. False when any step failed (the old file stays whole).
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// or failed write never leaves a half-written file. False when any step failed (the old file stays whole);
+// error then holds the reason.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code* error = nullptr);
 
 }  // namespace rt
