@@ -39,7 +39,14 @@ void DataFileReader::SkipBlanks() {
 }
 
 bool DataFileReader::AtEnd() {
-    if (afterComma_) return false;
+    if (afterComma_) {
+        // After a comma an empty item stands before a line end, but a comma at the very end of the file
+        // (blanks aside) closes the last item: nothing is left, and a read fails as past the end.
+        size_t p = pos_;
+        while (p < text_.size() && IsBlank(text_[p])) ++p;
+        if (p < text_.size()) return false;
+        afterComma_ = false;
+    }
     SkipBlanks();
     return pos_ >= text_.size();
 }
@@ -50,7 +57,8 @@ std::string DataFileReader::NextItem(bool& quoted) {
         // A comma ends an item even at the end of a line: "1,\r\n" holds an empty second item.
         afterComma_ = false;
         while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-        if (pos_ >= text_.size() || IsLineEnd(text_[pos_])) {
+        if (pos_ >= text_.size()) Fail("input past end of file");
+        if (IsLineEnd(text_[pos_])) {
             ConsumeLineEnd();
             return "";
         }
@@ -101,12 +109,13 @@ double DataFileReader::ReadNumber() {
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
             Fail("type mismatch: \"" + item + "\" is not a number");
     std::string_view digits(item);
-    if (digits.front() == '+') digits.remove_prefix(1);  // from_chars takes no plus sign
+    // from_chars takes no plus sign; one is allowed before the digits (not before a minus).
+    if (digits.front() == '+' && !(digits.size() > 1 && digits[1] == '-')) digits.remove_prefix(1);
     double value = 0;
     const char* last = digits.data() + digits.size();
     const auto [end, error] = std::from_chars(digits.data(), last, value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) Fail("overflow: " + item);
-    if (error != std::errc() || end != last || digits.front() == '+' || !std::isfinite(value))
+    if (error != std::errc() || end != last || !std::isfinite(value))
         Fail("type mismatch: \"" + item + "\" is not a number");
     return value;
 }

@@ -26,7 +26,8 @@ std::string TrimTrailingSeparators(std::string folder) {
 
 bool IsRefusedComponent(const std::string& part) {
     if (part == "..") return true;
-    return part.size() >= 2 && part[1] == ':';  // drive letter
+    if (part.find('\0') != std::string::npos) return true;  // the file system would cut the name there
+    return part.size() >= 2 && part[1] == ':';             // drive letter
 }
 }  // namespace
 

@@ -16,8 +16,10 @@ void InitProgramFolder();
 
 // Maps a game path (the program folder followed by a Windows-style relative name, "\" or "/" separated)
 // to a file-system path. Where the exact name is missing each component is looked up without regard to
-// case. A path that does not start with the program folder, or whose relative part is absolute, has a
-// drive letter or a ".." component, is refused: the result is empty (a missing file for every caller).
+// case. Doubled separators and "." count for nothing, as on Windows, so a relative part that starts with a
+// separator still names a file inside the folder. A path that does not start with the program folder, or
+// whose relative part has a drive letter, a ".." component or a NUL character, is refused: the result is
+// empty (a missing file for every caller).
 std::filesystem::path MapPath(std::string_view gamePath);
 
 // The relative part after the program folder with "/" separators, or "" when refused.
