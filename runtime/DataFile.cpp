@@ -2,9 +2,8 @@
 // numbers read into the field's type; files are code page 932 and are decoded to UTF-8 when opened.
 #include "runtime/DataFile.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "runtime/Convert.h"
 #include "runtime/Failure.h"
@@ -40,7 +39,14 @@ void DataFileReader::SkipBlanks() {
 }
 
 bool DataFileReader::AtEnd() {
-    if (afterComma_) return false;
+    if (afterComma_) {
+        // After a comma an empty item stands before a line end, but a comma at the very end of the file
+        // (blanks aside) closes the last item: nothing is left, and a read fails as past the end.
+        size_t p = pos_;
+        while (p < text_.size() && IsBlank(text_[p])) ++p;
+        if (p < text_.size()) return false;
+        afterComma_ = false;
+    }
     SkipBlanks();
     return pos_ >= text_.size();
 }
@@ -51,7 +57,8 @@ std::string DataFileReader::NextItem(bool& quoted) {
         // A comma ends an item even at the end of a line: "1,\r\n" holds an empty second item.
         afterComma_ = false;
         while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-        if (pos_ >= text_.size() || IsLineEnd(text_[pos_])) {
+        if (pos_ >= text_.size()) Fail("input past end of file");
+        if (IsLineEnd(text_[pos_])) {
             ConsumeLineEnd();
             return "";
         }
@@ -97,16 +104,19 @@ double DataFileReader::ReadNumber() {
     bool quoted = false;
     const std::string item = Trim(NextItem(quoted));
     if (item.empty()) return 0.0;
-    const char* begin = item.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(begin, &end);
-    if (end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(value))
-        Fail("type mismatch: \"" + item + "\" is not a number");
-    // strtod takes hexadecimal and "inf"/"nan" forms, which the data files never hold as numbers.
+    // Decimal numbers only (sign, digits, one point, exponent), read the same whatever the C locale says.
     for (char c : item)
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
             Fail("type mismatch: \"" + item + "\" is not a number");
+    std::string_view digits(item);
+    // from_chars takes no plus sign; one is allowed before the digits (not before a minus).
+    if (digits.front() == '+' && !(digits.size() > 1 && digits[1] == '-')) digits.remove_prefix(1);
+    double value = 0;
+    const char* last = digits.data() + digits.size();
+    const auto [end, error] = std::from_chars(digits.data(), last, value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) Fail("overflow: " + item);
+    if (error != std::errc() || end != last || !std::isfinite(value))
+        Fail("type mismatch: \"" + item + "\" is not a number");
     return value;
 }
 
@@ -123,6 +133,16 @@ float DataFileReader::ReadSingle() {
 DataFileWriter& DataFileWriter::Item(long long value) {
     if (lineStarted_) bytes_ += ',';
     bytes_ += std::to_string(value);
+    lineStarted_ = true;
+    return *this;
+}
+
+DataFileWriter& DataFileWriter::Real(double value) {
+    if (lineStarted_) bytes_ += ',';
+    char buffer[32];
+    // Zero (negative zero included) is written as 0; NaN and infinities never reach the files.
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value == 0 ? 0.0 : value);
+    bytes_.append(buffer, result.ptr);
     lineStarted_ = true;
     return *this;
 }

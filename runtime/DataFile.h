@@ -44,6 +44,8 @@ private:
 class DataFileWriter {
 public:
     DataFileWriter& Item(long long value);
+    // A real in its shortest form that reads back to the same value: 250 for 250.0, 0.1, 1e+20.
+    DataFileWriter& Real(double value);
     DataFileWriter& EndLine();
     const std::string& Bytes() const { return bytes_; }
 

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,7 +26,8 @@ std::string TrimTrailingSeparators(std::string folder) {
 
 bool IsRefusedComponent(const std::string& part) {
     if (part == "..") return true;
-    return part.size() >= 2 && part[1] == ':';  // drive letter
+    if (part.find('\0') != std::string::npos) return true;  // the file system would cut the name there
+    return part.size() >= 2 && part[1] == ':';             // drive letter
 }
 }  // namespace
 
@@ -111,20 +113,34 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes) {
     return !in.bad();
 }
 
-bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
-    if (path.empty()) return false;
+bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::error_code* error) {
+    std::error_code ignored;
+    std::error_code& ec = error != nullptr ? *error : ignored;
+    ec.clear();
+    if (path.empty()) {
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
+        return false;
+    }
     fs::path temp = path;
     temp += ".tmp" + std::to_string(::getpid());
     FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) return false;
+    if (f == nullptr) {
+        ec = std::error_code(errno, std::generic_category());
+        return false;
+    }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = (std::fflush(f) == 0) && ok;
     ok = (::fsync(::fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    std::error_code ec;
+    if (!ok) ec = std::error_code(errno, std::generic_category());
+    if (std::fclose(f) != 0 && ok) {
+        ec = std::error_code(errno, std::generic_category());
+        ok = false;
+    }
     if (ok) fs::rename(temp, path, ec);
     if (!ok || ec) {
-        fs::remove(temp, ec);
+        std::error_code removeError;
+        fs::remove(temp, removeError);
+        if (!ec) ec = std::make_error_code(std::errc::io_error);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace rt {
 
@@ -15,8 +16,10 @@ void InitProgramFolder();
 
 // Maps a game path (the program folder followed by a Windows-style relative name, "\" or "/" separated)
 // to a file-system path. Where the exact name is missing each component is looked up without regard to
-// case. A path that does not start with the program folder, or whose relative part is absolute, has a
-// drive letter or a ".." component, is refused: the result is empty (a missing file for every caller).
+// case. Doubled separators and "." count for nothing, as on Windows, so a relative part that starts with a
+// separator still names a file inside the folder. A path that does not start with the program folder, or
+// whose relative part has a drive letter, a ".." component or a NUL character, is refused: the result is
+// empty (a missing file for every caller).
 std::filesystem::path MapPath(std::string_view gamePath);
 
 // The relative part after the program folder with "/" separators, or "" when refused.
@@ -28,7 +31,8 @@ bool FileExists(std::string_view gamePath);
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // Writes a file through a temporary name in the same folder renamed over the old one, so an interrupted
-// or failed write never leaves a half-written file. False when any step failed (the old file stays whole).
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// or failed write never leaves a half-written file. False when any step failed (the old file stays whole);
+// error then holds the reason.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code* error = nullptr);
 
 }  // namespace rt

@@ -19,18 +19,25 @@ extern rt::Array1<int16_t, 0, 3> costumesUnlocked;             // element 1: 1..
 extern int16_t selectedCompanion;                              // 0 none, 1..5
 extern rt::Array1<int16_t, 0, 5> companionsUnlocked;           // 1..5
 
-// scr.ini
-extern rt::Array2<int32_t, 0, 10, 0, 4> scoreRanking;          // (mode 1..7, rank 1..3) stored
-extern int16_t characterCount;                                 // at most 30
-extern rt::Array2<double, 0, 30, 0, 4> comboHitsRanking;       // (character, rank 1..3) stored
+// scr.ini. Only ranks 1..3 of modes 1..7 and of characters 1..characterCount are stored; rank 4 is the
+// slot the ranking update writes a new value into before sorting it in.
+extern rt::Array2<int32_t, 0, 10, 0, 4> scoreRanking;          // (game mode, rank)
+extern int16_t characterCount;                                 // selectable characters, 0..30
+// (character row, rank): each value as the number that was read or computed.
+extern rt::Array2<double, 0, 30, 0, 4> comboHitsRanking;
 extern rt::Array2<double, 0, 30, 0, 4> comboDamageRanking;
 
 // Not stored: set to 1 by the load.
 extern int16_t spLevel;
 extern int16_t startSpLevel;
 
+// True once both files have been read completely; only then does the shut-down save them.
 extern bool settingsLoaded;
 
+// Reads both files from the program folder. A missing file, a missing item, an item that does not fit its
+// variable or a characterCount outside 0..30 is a run-time failure, and settingsLoaded stays false.
 void LoadSettingsAndScores();
+// Writes both files, each replacing the old one only when it is complete. A file that cannot be written is
+// reported on standard error and is a run-time failure (the old file stays whole).
 void SaveSettingsAndScores();
 void ResetSettingsState();

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Text.h"
+
+TEST(Text, SlicesCountCharactersNotBytes) {
+    const std::string s = "ティアルab";
+    EXPECT_EQ(rt::CharCount(s), 6u);
+    struct Case {
+        std::string got;
+        const char* expected;
+    } cases[] = {
+        {rt::Left(s, 3), "ティア"}, {rt::Left(s, 0), ""},       {rt::Left(s, 99), "ティアルab"},
+        {rt::Right(s, 3), "ルab"},  {rt::Right(s, 99), "ティアルab"},
+        {rt::Mid(s, 2, 2), "ィア"}, {rt::Mid(s, 4), "ルab"},    {rt::Mid(s, 7), ""},
+        {rt::Mid(s, 6, 5), "b"},    {rt::Left("ATKR2", 3), "ATK"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
+}
+
+TEST(Text, StrGivesNonNegativesALeadingBlank) {
+    EXPECT_EQ(rt::Str(5), " 5");
+    EXPECT_EQ(rt::Str(0), " 0");
+    EXPECT_EQ(rt::Str(-3), "-3");
+    EXPECT_EQ("k1" + rt::Str(7), "k1 7");
+}
+
+TEST(Text, Cp932RoundTripAndUndecodableBytes) {
+    const std::string utf8 = "ＳＰゲージが増加しました。～①ｱ";
+    EXPECT_EQ(rt::DecodeCp932(rt::EncodeCp932(utf8)), utf8);
+    EXPECT_EQ(rt::EncodeCp932("\xEF\xBD\x9E"), "\x81\x60");
+    EXPECT_EQ(rt::DecodeCp932("a\x81"), "a\xEF\xBF\xBD");  // a lead byte cut off at the end
+    EXPECT_EQ(rt::EncodeCp932("a\xF0\x9F\x98\x80" "b"), "a?b");  // no CP932 form
+}

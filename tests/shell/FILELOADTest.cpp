@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "runtime/Failure.h"
+#include "shell/FILELOAD.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kStartIni =
+    "8000\r\n-1000\r\n-2000\r\n0\r\n1\r\n2\r\n3\r\n7\r\n1,1,0,0,0,0,1,0,0,1\r\n2,3\r\n4\r\n1,0,1,0,0\r\n";
+
+std::string ScrIni(const std::string& countAndCombos) {
+    return "5000,3000,100\r\n0,0,0\r\n900,800,700\r\n1,0,0\r\n0,0,0\r\n0,0,0\r\n2147483647,-5,-2147483648\r\n" +
+           countAndCombos;
+}
+const std::string kScrIni = ScrIni("2\r\n12,340,8,200,0,0\r\n31,999,5,120.5,1,20\r\n");
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override { ResetSettingsState(); }
+    void TearDown() override { ResetSettingsState(); }
+    void WriteFiles(const std::string& start, const std::string& scr) {
+        folder.Write("start.ini", start);
+        folder.Write("scr.ini", scr);
+    }
+    TempProgramFolder folder;
+};
+
+size_t CountLines(const std::string& bytes) {
+    size_t n = 0;
+    for (size_t p = bytes.find("\r\n"); p != std::string::npos; p = bytes.find("\r\n", p + 2)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(Settings, LoadThenSaveGivesTheSameBytes) {
+    WriteFiles(kStartIni, kScrIni);
+    LoadSettingsAndScores();
+    EXPECT_TRUE(settingsLoaded);
+    EXPECT_EQ(bgmVolume, 8000);
+    EXPECT_EQ(seVolume, -1000);
+    EXPECT_EQ(voiceVolume, -2000);
+    EXPECT_EQ(effectsLevel, 2);
+    EXPECT_EQ(selectedWeapon(1), 7);
+    EXPECT_EQ(selectedCostume(1), 2);
+    EXPECT_EQ(costumesUnlocked(1), 3);
+    EXPECT_EQ(selectedCompanion, 4);
+    EXPECT_EQ(companionsUnlocked(3), 1);
+    EXPECT_EQ(scoreRanking(3, 2), 800);
+    EXPECT_EQ(scoreRanking(7, 3), -2147483647 - 1);
+    EXPECT_EQ(characterCount, 2);
+    EXPECT_EQ(comboHitsRanking(2, 1), 31);
+    EXPECT_EQ(comboDamageRanking(2, 2), 120.5);
+    EXPECT_EQ(comboDamageRanking(2, 3), 20);
+
+    SaveSettingsAndScores();
+    EXPECT_EQ(folder.Read("start.ini"), kStartIni);
+    EXPECT_EQ(folder.Read("scr.ini"), kScrIni);
+    EXPECT_EQ(CountLines(folder.Read("scr.ini")), 10u);  // 7 modes, the count, 2 characters
+}
+
+TEST_F(Settings, EveryStoredVariableSurvivesASaveAndALoad) {
+    bgmVolume = 10000;
+    seVolume = -10000;
+    voiceVolume = -1;
+    scenarioVoiceOff = 1;
+    difficulty = -32768;  // out-of-range values are kept as they are
+    effectsLevel = 32767;
+    unlockedSpLevel = 6;
+    selectedWeapon(1) = 10;
+    for (int w = 1; w <= 10; ++w) weaponsOwned(1, w) = static_cast<int16_t>(w % 3 == 0);
+    selectedCostume(1) = 4;
+    costumesUnlocked(1) = 4;
+    selectedCompanion = 5;
+    for (int c = 1; c <= 5; ++c) companionsUnlocked(c) = static_cast<int16_t>(c % 2);
+    for (int m = 1; m <= 7; ++m)
+        for (int r = 1; r <= 3; ++r) scoreRanking(m, r) = m * 100000 + r;
+    characterCount = 30;
+    for (int c = 1; c <= 30; ++c)
+        for (int r = 1; r <= 3; ++r) {
+            comboHitsRanking(c, r) = c * 10 + r;
+            comboDamageRanking(c, r) = c + r / 3.0;  // a number computed with a fraction
+        }
+    comboDamageRanking(30, 3) = 1e20;
+    // Not stored: rank 4 (the ranking update's insertion slot), mode 0 and modes 8..10.
+    scoreRanking(1, 4) = 99;
+    scoreRanking(0, 1) = 99;
+    scoreRanking(8, 1) = 99;
+    comboHitsRanking(1, 4) = 99;
+    SaveSettingsAndScores();
+
+    ResetSettingsState();
+    LoadSettingsAndScores();
+    EXPECT_EQ(bgmVolume, 10000);
+    EXPECT_EQ(seVolume, -10000);
+    EXPECT_EQ(voiceVolume, -1);
+    EXPECT_EQ(scenarioVoiceOff, 1);
+    EXPECT_EQ(difficulty, -32768);
+    EXPECT_EQ(effectsLevel, 32767);
+    EXPECT_EQ(unlockedSpLevel, 6);
+    EXPECT_EQ(selectedWeapon(1), 10);
+    for (int w = 1; w <= 10; ++w) EXPECT_EQ(weaponsOwned(1, w), w % 3 == 0) << w;
+    EXPECT_EQ(selectedCostume(1), 4);
+    EXPECT_EQ(costumesUnlocked(1), 4);
+    EXPECT_EQ(selectedCompanion, 5);
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(companionsUnlocked(c), c % 2) << c;
+    for (int m = 1; m <= 7; ++m)
+        for (int r = 1; r <= 3; ++r) EXPECT_EQ(scoreRanking(m, r), m * 100000 + r);
+    EXPECT_EQ(characterCount, 30);
+    for (int c = 1; c <= 30; ++c)
+        for (int r = 1; r <= 3; ++r) {
+            EXPECT_EQ(comboHitsRanking(c, r), c * 10 + r);
+            if (c != 30 || r != 3) {
+                EXPECT_EQ(comboDamageRanking(c, r), c + r / 3.0);
+            }
+        }
+    EXPECT_EQ(comboDamageRanking(30, 3), 1e20);
+    EXPECT_EQ(scoreRanking(1, 4), 0);
+    EXPECT_EQ(scoreRanking(0, 1), 0);
+    EXPECT_EQ(scoreRanking(8, 1), 0);
+    EXPECT_EQ(comboHitsRanking(1, 4), 0);
+}
+
+TEST_F(Settings, LineNineOwnsTheWeaponsMarkedOne) {
+    std::string start = kStartIni;
+    start.replace(start.find("1,1,0,0,0,0,1,0,0,1"), 19, "1,1,0,0,0,0,0,0,0,0");
+    WriteFiles(start, kScrIni);
+    LoadSettingsAndScores();
+    for (int w = 0; w <= 10; ++w) EXPECT_EQ(weaponsOwned(1, w), w == 1 || w == 2) << w;
+}
+
+TEST_F(Settings, LevelsStartAtOneWhateverTheFilesHold) {
+    spLevel = 5;
+    startSpLevel = 4;
+    WriteFiles(kStartIni, kScrIni);
+    LoadSettingsAndScores();
+    EXPECT_EQ(spLevel, 1);
+    EXPECT_EQ(startSpLevel, 1);
+    EXPECT_EQ(unlockedSpLevel, 3);
+}
+
+TEST_F(Settings, ItemsMayBeSplitAcrossLinesAndCommasOnReading) {
+    std::string start = kStartIni;
+    for (size_t p = 0; (p = start.find("\r\n", p)) != std::string::npos;) start.replace(p, 2, ",");
+    WriteFiles(start, ScrIni("2\r\n12\r\n340,8\r\n200,0,0\n31,999,5,120.5,1,20"));
+    LoadSettingsAndScores();
+    EXPECT_EQ(companionsUnlocked(3), 1);
+    EXPECT_EQ(comboDamageRanking(2, 3), 20);
+}
+
+TEST_F(Settings, BadFilesFailAndLeaveTheSettingsUnloaded) {
+    std::string eleven = kStartIni.substr(0, kStartIni.rfind("1,0,1,0,0"));
+    std::string wrongType = kStartIni;
+    wrongType.replace(wrongType.find("\r\n1\r\n") + 2, 1, "easy");
+    std::string thirtyOneLines;
+    for (int c = 0; c < 31; ++c) thirtyOneLines += "1,1,1,1,1,1\r\n";
+    std::string tooWide = kStartIni;
+    tooWide.replace(tooWide.find("\r\n1\r\n") + 2, 1, "40000");
+    struct Case {
+        const char* what;
+        std::string start;  // empty = missing
+        std::string scr;
+    } cases[] = {
+        {"missing start.ini", "", kScrIni},
+        {"missing scr.ini", kStartIni, ""},
+        {"start.ini ends early", eleven, kScrIni},
+        {"a word for a number", wrongType, kScrIni},
+        {"a number too wide for 16 bits", tooWide, kScrIni},
+        {"31 characters", kStartIni, ScrIni("31\r\n" + thirtyOneLines)},
+        {"a negative count", kStartIni, ScrIni("-1\r\n")},
+        {"fewer lines than characters", kStartIni, ScrIni("3\r\n1,1,1,1,1,1\r\n1,1,1,1,1,1\r\n")},
+        {"a score past 32 bits", kStartIni, "2147483648" + kScrIni.substr(4)},
+    };
+    for (const Case& c : cases) {
+        ResetSettingsState();
+        fs::remove(folder.Path() / "start.ini");
+        fs::remove(folder.Path() / "scr.ini");
+        if (!c.start.empty()) folder.Write("start.ini", c.start);
+        if (!c.scr.empty()) folder.Write("scr.ini", c.scr);
+        EXPECT_THROW(LoadSettingsAndScores(), rt::RuntimeFailure) << c.what;
+        EXPECT_FALSE(settingsLoaded) << c.what;
+    }
+}
+
+TEST_F(Settings, FileNamesAreFoundWithoutRegardToCase) {
+    folder.Write("START.INI", kStartIni);
+    folder.Write("Scr.Ini", kScrIni);
+    LoadSettingsAndScores();
+    bgmVolume = 1000;
+    SaveSettingsAndScores();
+    EXPECT_EQ(folder.Read("START.INI").substr(0, 6), "1000\r\n");  // the existing file is replaced
+    EXPECT_FALSE(fs::exists(folder.Path() / "start.ini"));
+}
+
+// A save that cannot write keeps both old files whole, reports the failure and fails. The folder is made
+// read-only; a process that ignores permissions (root) gets a file-size limit instead, so the write
+// breaks off part-way as on a full disk.
+TEST_F(Settings, AFailedSaveKeepsTheOldFilesWhole) {
+    WriteFiles(kStartIni, kScrIni);
+    LoadSettingsAndScores();
+    bgmVolume = 1234;
+    characterCount = 0;
+
+    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const bool root = ::geteuid() == 0;
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    if (root) {
+        rlimit small = previous;
+        small.rlim_cur = 8;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    // Standard error goes to a pipe while the save runs: a pipe knows no file-size limit.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const int savedStderr = ::dup(2);
+    ::dup2(pipeEnds[1], 2);
+    EXPECT_THROW(SaveSettingsAndScores(), rt::RuntimeFailure);
+    ::dup2(savedStderr, 2);
+    ::close(savedStderr);
+    ::close(pipeEnds[1]);
+    std::string report(4096, '\0');
+    const ssize_t got = ::read(pipeEnds[0], report.data(), report.size());
+    report.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    ::close(pipeEnds[0]);
+    if (root) ::setrlimit(RLIMIT_FSIZE, &previous);
+    ::signal(SIGXFSZ, previousHandler);
+    fs::permissions(folder.Path(), fs::perms::owner_all);
+
+    EXPECT_NE(report.find("start.ini"), std::string::npos) << report;
+    EXPECT_EQ(folder.Read("start.ini"), kStartIni);
+    EXPECT_EQ(folder.Read("scr.ini"), kScrIni);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path())) ++entries;
+    EXPECT_EQ(entries, 2u);  // no temporary file left behind
+}
