@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,31 @@ TEST_F(HukugouShoriTest, MissingPictureKeepsTheNewNameAndStartsNothing) {
     EXPECT_EQ(effectTextureAges(4), 0);
     EXPECT_EQ(effectTextureAges(5), 1);
     EXPECT_FALSE(TextureLoaded(103));
+}
+
+TEST_F(HukugouShoriTest, SampleListsStartOnPicturesTheSampleProvides) {
+    const fs::path sample = fs::path(SIDEBRAWL_SOURCE_DIR) / "sample";
+    std::ifstream pictureLines(sample / "pictures.txt");
+    std::set<std::string> pictures;
+    for (std::string line; std::getline(pictureLines, line);)
+        if (line.rfind("cg/", 0) == 0) pictures.insert(line.substr(3, line.find(' ') - 3));
+    int lists = 0;
+    for (const auto& file : fs::directory_iterator(sample / "game" / "stk")) {
+        if (file.path().extension() != ".qvf") continue;
+        ++lists;
+        fs::copy_file(file.path(), folder_ / "stk" / file.path().filename());
+        const std::string name = file.path().stem().string();
+        // The first start may have to load the picture; the second finds it cached whatever the load did.
+        StartActorEffect(9, name, 0, 0, 3, 0);
+        actorEffects(9, 1).layer = 0;
+        StartActorEffect(9, name, 0, 0, 3, 0);
+        const ActorEffect& r = actorEffects(9, 1);
+        EXPECT_EQ(r.layer, 3) << name;
+        EXPECT_GT(r.frameDuration(1), 0) << name;
+        EXPECT_EQ(pictures.count(effectTextureNames(r.texture - 99)), 1u) << name;
+        actorEffects(9, 1).layer = 0;
+    }
+    EXPECT_GT(lists, 0);
 }
 
 // Needs the platform's real LoadTexture (the recording backend loading true surfaces); skipped while the
