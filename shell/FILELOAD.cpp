@@ -2,6 +2,7 @@
 #include "shell/FILELOAD.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <system_error>
@@ -114,9 +115,11 @@ void SaveFile(const char* fileName, std::initializer_list<std::vector<Line>> par
     rt::DataFileWriter out;
     for (const std::vector<Line>& lines : parts) WriteLines(out, lines);
     const std::string gamePath = GamePath(fileName);
+    const std::filesystem::path path = rt::MapPath(gamePath);
     std::error_code error;
-    if (!rt::WriteFileAtomically(rt::MapPath(gamePath), out.Bytes(), &error)) {
-        const std::string what = "cannot save " + gamePath + ": " + error.message();
+    if (!rt::WriteFileAtomically(path, out.Bytes(), &error)) {
+        const std::string what =
+            "cannot save " + (path.empty() ? gamePath : path.string()) + ": " + error.message();
         std::fprintf(stderr, "%s\n", what.c_str());
         rt::Fail(what);
     }
