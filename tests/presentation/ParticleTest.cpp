@@ -489,4 +489,21 @@ TEST_F(ParticleTest, DivisionsByZeroAreRunTimeFailures) {
     }
 }
 
+TEST_F(ParticleTest, TheSampleDefinitionsRunToTheirEnd) {
+    rt::SetProgramFolder(SIDEBRAWL_SOURCE_DIR "/sample/game");
+    std::set<int> kinds;
+    for (const fs::directory_entry& entry : fs::directory_iterator(SIDEBRAWL_SOURCE_DIR "/sample/game/stk")) {
+        if (entry.path().extension() != ".qvp") continue;
+        ResetAll();
+        const std::string name = entry.path().stem().string();
+        SpawnParticleEffect(name, 320, 240);
+        kinds.insert(particleEmitters(1).kind);
+        size_t drawn = 0;
+        for (int frame = 0; frame < 600 && particleEmitters(1).state != 0; ++frame) drawn += Frame().size();
+        EXPECT_GT(drawn, 0u) << name;
+        EXPECT_EQ(particleEmitters(1).state, 0) << name << " still runs after 600 frames";
+    }
+    EXPECT_EQ(kinds, (std::set<int>{1, 2, 3, 4}));
+}
+
 }  // namespace
