@@ -1,5 +1,4 @@
-// The particle system: emitters spawned from .qvp definitions, their four emission kinds, and the
-// per-frame move-and-draw pass of every screen.
+// The particle system: .qvp definitions, emitters and their four emission kinds, the per-frame pass.
 #pragma once
 #include <cstdint>
 #include <string_view>

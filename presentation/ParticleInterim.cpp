@@ -1,5 +1,4 @@
-// Interim: stand-in definitions of globals that the actor and settings modules own. They are weak, so the
-// owners' own definitions replace them once those modules are in the build.
+// Interim: weak stand-ins for globals of the actor and settings modules; their own definitions win.
 #include "presentation/ParticleInterim.h"
 
 #include "shell/FILELOAD.h"

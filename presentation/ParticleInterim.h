@@ -1,5 +1,4 @@
-// Interim: the actor state the particle kinds use, until the shared actor header lands (then include that
-// header instead and delete this file and ParticleInterim.cpp).
+// Interim: the actor state the particle kinds use, until the shared actor header replaces this file.
 #pragma once
 #include "runtime/Arrays.h"
 
