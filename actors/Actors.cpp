@@ -78,6 +78,7 @@ rt::Array1<float, 0, 10> summonVelY;
 
 rt::Array2<ActorEffect, 0, 15, 0, 10> actorEffects;
 rt::Array1<int16_t, 0, 15> effectAnchorSlot;
+double scratchAngle = 0;
 
 namespace {
 // Back to the value-initialised element, in place (the tables are too large for a temporary copy).
@@ -117,4 +118,5 @@ void ResetActorTables() {
     ClearAll(comboHits, comboDamage, comboSlot, comboShowFrames, bestComboHits, bestComboDamage);
     ClearAll(summonVelX, summonVelY);
     ClearAll(actorEffects, effectAnchorSlot);
+    scratchAngle = 0;
 }

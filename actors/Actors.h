@@ -185,5 +185,9 @@ extern rt::Array1<float, 0, 10> summonVelY;
 extern rt::Array2<ActorEffect, 0, 15, 0, 10> actorEffects;
 extern rt::Array1<int16_t, 0, 15> effectAnchorSlot;
 
+// The shared scratch angle in degrees: the direction of a new kind-3 particle, or of a constant-speed
+// scripted move. Nothing reads it after the call that set it.
+extern double scratchAngle;
+
 // Every table and per-slot array back to its start-up value (zero or empty).
 void ResetActorTables();

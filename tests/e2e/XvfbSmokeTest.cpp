@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/GameFolder.h"
+
+namespace fs = std::filesystem;
+extern char** environ;
+
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings(extraEnv);
+    for (char** e = environ; *e != nullptr; ++e) envStrings.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    return pid;
+}
+
+std::string Capture(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+int WaitFor(pid_t pid, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+TEST(XvfbSmoke, TheGameShowsItsWindowAndEndsCleanlyOnAClose) {
+    if (Capture("command -v Xvfb").empty() || Capture("command -v xwininfo").empty())
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed";
+    const fs::path game = MakeSampleGameCopy("xvfb-smoke");
+    const std::string display = ":" + std::to_string(50 + getpid() % 200);
+    pid_t server = Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+    ASSERT_GT(server, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+
+    pid_t gamePid = Spawn({(fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string()},
+                          {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "SIDEBRAWL_GAME_DIR=" + game.string()});
+    ASSERT_GT(gamePid, 0);
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        shown = Capture("xwininfo -root -tree -display " + display + " 2>/dev/null").find("sidebrawl") !=
+                std::string::npos;
+    }
+    EXPECT_TRUE(shown) << "no window named sidebrawl appeared";
+    kill(gamePid, SIGTERM);  // the window system's close request
+    EXPECT_EQ(WaitFor(gamePid, std::chrono::seconds(20)), 0);
+    EXPECT_FALSE(fs::exists(game / "temp"));
+    kill(server, SIGTERM);
+    WaitFor(server, std::chrono::seconds(5));
+}
+
+}  // namespace
