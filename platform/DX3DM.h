@@ -37,7 +37,9 @@ void DrawSprite(double texture, double srcLeft, double srcTop, double srcRight, 
                 float scaleY, double centreX, double centreY, float rotation, double destX, double destY,
                 uint32_t colour);
 
-// Blend state: {alpha blending on/off, destination factor}. Normal drawing is on + InvSrcAlpha.
+// Blend state: {alpha blending on/off, destination factor}. Normal drawing is on + InvSrcAlpha; with
+// alpha blending off a sprite is alpha-tested (texels of alpha 0 skipped, the rest drawn opaque). The sprite
+// batch sets the normal state when it begins and restores the state it found when it ends.
 void SetAlphaBlendEnable(bool enabled);
 void SetDestBlend(DestBlend factor);
 bool AlphaBlendEnabled();
@@ -63,5 +65,6 @@ bool ProcessWindowEvents();
 int16_t IsKeyDown(int64_t keyCode);
 
 void ShowMouseCursor(bool shown);
+bool MouseCursorShown();
 // A message box (when there is a display) and the same text on standard error.
 void ShowMessage(std::string_view title, std::string_view text);

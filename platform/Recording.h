@@ -35,10 +35,17 @@ struct SoundRecord {
     bool loop = false;
 };
 
+// A message box shown (title and text).
+struct MessageRecord {
+    std::string title;
+    std::string text;
+};
+
 struct Recording {
     std::vector<DrawRecord> draws;
     std::vector<TextRecord> texts;
     std::vector<SoundRecord> sounds;
+    std::vector<MessageRecord> messages;
     long presents = 0;
     long clears = 0;
 };

@@ -1,0 +1,230 @@
+// The recording backend: what it records, the key table and the frame calls' hooks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PlatformTestSupport.h"
+#include "platform/Backend.h"
+#include "platform/DX3DM.h"
+#include "platform/Recording.h"
+#include "runtime/Failure.h"
+
+namespace {
+
+using platform_test::Solid;
+
+class RecordingBackendTest : public platform_test::PlatformFolderTest {};
+
+TEST_F(RecordingBackendTest, DrawRecordsCarryEveryArgumentAndTheBlendState) {
+    LoadPicture(12, "sheet.qnn", 48, 20, Solid(0xFFFFFFFF));
+    SetAlphaBlendEnable(true);
+    SetDestBlend(DestBlend::One);
+    DrawSprite(12, 1, 2, 3.5, 4.5, -1.5f, 2.5f, 5, 6, 0.25f, 7, -8, 0x11223344);
+    SetAlphaBlendEnable(false);
+    SetDestBlend(DestBlend::InvSrcColor);
+    DrawSpriteAt(12, 10.5, 11.5, 0x55667788);
+    DrawSpriteAt(13, 1, 2, 0xFFFFFFFF);  // an empty slot is recorded too
+
+    const std::vector<DrawRecord>& draws = Recorded().draws;
+    ASSERT_EQ(draws.size(), 3u);
+    const DrawRecord& d = draws[0];
+    EXPECT_EQ(d.texture, 12);
+    EXPECT_EQ(d.srcLeft, 1);
+    EXPECT_EQ(d.srcTop, 2);
+    EXPECT_EQ(d.srcRight, 4);   // 3.5 rounds to even
+    EXPECT_EQ(d.srcBottom, 4);  // 4.5 rounds to even
+    EXPECT_FLOAT_EQ(d.scaleX, -1.5f);
+    EXPECT_FLOAT_EQ(d.scaleY, 2.5f);
+    EXPECT_EQ(d.centreX, 5);
+    EXPECT_EQ(d.centreY, 6);
+    EXPECT_FLOAT_EQ(d.rotation, 0.25f);
+    EXPECT_EQ(d.destX, 7);
+    EXPECT_EQ(d.destY, -8);
+    EXPECT_EQ(d.colour, 0x11223344u);
+    EXPECT_TRUE(d.alphaBlend);
+    EXPECT_EQ(d.destBlend, DestBlend::One);
+    EXPECT_FALSE(d.whole);
+
+    const DrawRecord& w = draws[1];
+    EXPECT_TRUE(w.whole);
+    EXPECT_EQ(w.texture, 12);
+    EXPECT_EQ(w.srcLeft, 0);
+    EXPECT_EQ(w.srcTop, 0);
+    EXPECT_EQ(w.srcRight, 48);
+    EXPECT_EQ(w.srcBottom, 20);
+    EXPECT_EQ(w.destX, 10);
+    EXPECT_EQ(w.destY, 12);
+    EXPECT_EQ(w.colour, 0x55667788u);
+    EXPECT_FALSE(w.alphaBlend);
+    EXPECT_EQ(w.destBlend, DestBlend::InvSrcColor);
+
+    EXPECT_EQ(draws[2].texture, 13);
+    EXPECT_EQ(draws[2].srcRight, 0);
+}
+
+TEST_F(RecordingBackendTest, ArgumentsThatDoNotFitSixteenBitsAreAnOverflow) {
+    EXPECT_THROW(DrawSpriteAt(40000, 0, 0, 0), rt::RuntimeFailure);
+    EXPECT_THROW(DrawSpriteAt(1, 0, -40000, 0), rt::RuntimeFailure);
+    for (int position = 0; position < 9; ++position) {
+        double args[9] = {1, 0, 0, 8, 8, 0, 0, 0, 0};
+        args[position] = 32767.5;  // rounds to 32768
+        EXPECT_THROW(DrawSprite(args[0], args[1], args[2], args[3], args[4], 1, 1, args[5], args[6], 0, args[7],
+                                args[8], 0),
+                     rt::RuntimeFailure)
+            << "argument " << position;
+    }
+    EXPECT_TRUE(Recorded().draws.empty());
+}
+
+TEST_F(RecordingBackendTest, TextureTableAnswersFromTheLoadedPictures) {
+    LoadPicture(7, "a.qtt", 30, 10, Solid(0xFF000000), 0xFF000000);
+    EXPECT_TRUE(TextureLoaded(7));
+    EXPECT_EQ(TextureWidth(7), 30);
+    EXPECT_EQ(TextureHeight(7), 10);
+    LoadPicture(7, "b.qtt", 5, 6, Solid(0xFF123456));  // replaces
+    EXPECT_EQ(TextureWidth(7), 5);
+    EXPECT_FALSE(LoadTexture(7, GamePath("missing.qtt"), 0));
+    EXPECT_FALSE(LoadTexture(7, rt::ProgramFolder() + "\\..\\outside.qtt", 0));
+    EXPECT_EQ(TextureHeight(7), 6);  // kept
+    for (int slot : {-1, 13, 201}) {
+        EXPECT_FALSE(TextureLoaded(slot));
+        EXPECT_EQ(TextureWidth(slot), 0);
+    }
+    EXPECT_THROW(LoadTexture(201, GamePath("b.qtt"), 0), rt::RuntimeFailure);
+    EXPECT_THROW(LoadTexture(-1, GamePath("b.qtt"), 0), rt::RuntimeFailure);
+}
+
+TEST_F(RecordingBackendTest, ReleaseDevicesEmptiesSlotsOneToTwoHundredOnly) {
+    for (int slot : {0, 1, 100, 200}) LoadPicture(slot, "p" + std::to_string(slot) + ".qnn", 4, 4, Solid(0xFFFFFFFF));
+    ReleaseDevices();
+    EXPECT_TRUE(TextureLoaded(0));
+    for (int slot : {1, 100, 200}) EXPECT_FALSE(TextureLoaded(slot));
+}
+
+TEST_F(RecordingBackendTest, KeyCodesOutsideTheTableFail) {
+    EXPECT_EQ(IsKeyDown(256), 0);
+    EXPECT_EQ(IsKeyDown(0), 0);
+    EXPECT_EQ(IsKeyDown(255), 0);
+    for (int64_t code : {-1LL, 257LL, 1LL << 40}) EXPECT_THROW(IsKeyDown(code), rt::RuntimeFailure) << code;
+}
+
+TEST_F(RecordingBackendTest, AKeySetStaysDownUntilReleased) {
+    SetRecordedKey(90, true);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(ProcessWindowEvents());
+        EXPECT_EQ(IsKeyDown(90), -1) << frame;
+        EXPECT_EQ(IsKeyDown(88), 0);
+    }
+    SetRecordedKey(90, false);
+    ProcessWindowEvents();
+    EXPECT_EQ(IsKeyDown(90), 0);
+
+    SetRecordedKey(13, true);
+    SetRecordedKey(16, true);
+    ReleaseAllRecordedKeys();
+    EXPECT_EQ(IsKeyDown(13), 0);
+    EXPECT_EQ(IsKeyDown(16), 0);
+}
+
+TEST_F(RecordingBackendTest, InjectedKeysOverrideTheRecordedOnes) {
+    SetRecordedKey(37, true);
+    SetInjectedKey(37, false);
+    SetInjectedKey(39, true);
+    EXPECT_EQ(IsKeyDown(37), 0);
+    EXPECT_EQ(IsKeyDown(39), -1);
+    ClearInjectedKeys();
+    EXPECT_EQ(IsKeyDown(37), -1);
+    EXPECT_EQ(IsKeyDown(39), 0);
+    EXPECT_THROW(SetInjectedKey(256, true), rt::RuntimeFailure);
+}
+
+TEST_F(RecordingBackendTest, WindowCloseIsReportedOnce) {
+    RequestRecordedWindowClose();
+    EXPECT_TRUE(ProcessWindowEvents());
+    EXPECT_FALSE(ProcessWindowEvents());
+}
+
+TEST_F(RecordingBackendTest, FrameCallsCountAndRunTheHooksInOrder) {
+    std::vector<std::string> calls;
+    Hooks().beforeWindowEvents = [&] {
+        calls.push_back("events");
+        SetInjectedKey(32, true);  // as the replay driver does
+    };
+    Hooks().beforePresent = [&] { calls.push_back("present " + std::to_string(Recorded().presents)); };
+    EXPECT_FALSE(SaveBackBufferPng((folder_ / "x.png").string()));
+    for (int frame = 0; frame < 2; ++frame) {
+        ProcessWindowEvents();
+        EXPECT_EQ(IsKeyDown(32), -1);
+        BeginScene();
+        ClearBackBuffer();
+        BeginSpriteBatch();
+        DrawTextLarge("テキスト\r\n二行目", 0xFFFFEEDD, 1, 2, 300, 40);
+        EndSpriteBatch();
+        EndScene();
+        Present();
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"events", "present 0", "events", "present 1"}));
+    EXPECT_EQ(Recorded().presents, 2);
+    EXPECT_EQ(Recorded().clears, 2);
+    EXPECT_EQ(PresentedFrameCount(), 2);
+    ASSERT_EQ(Recorded().texts.size(), 2u);
+    const TextRecord& t = Recorded().texts[1];
+    EXPECT_EQ(t.text, "テキスト\r\n二行目");
+    EXPECT_EQ(t.colour, 0xFFFFEEDDu);
+    EXPECT_EQ(t.left, 1);
+    EXPECT_EQ(t.top, 2);
+    EXPECT_EQ(t.right, 300);
+    EXPECT_EQ(t.bottom, 40);
+}
+
+TEST_F(RecordingBackendTest, SpriteBatchStartsNormalAndPutsBackTheStateItFound) {
+    SetAlphaBlendEnable(false);
+    SetDestBlend(DestBlend::One);
+    BeginSpriteBatch();
+    EXPECT_TRUE(AlphaBlendEnabled());
+    EXPECT_EQ(CurrentDestBlend(), DestBlend::InvSrcAlpha);
+    SetDestBlend(DestBlend::InvSrcColor);
+    EndSpriteBatch();
+    EXPECT_FALSE(AlphaBlendEnabled());
+    EXPECT_EQ(CurrentDestBlend(), DestBlend::One);
+}
+
+TEST_F(RecordingBackendTest, MessagesAreRecordedAndWrittenToStandardError) {
+    ::testing::internal::CaptureStderr();
+    ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "Failed.: Could not initialize DirectSound.  This sample is exiting.\n");
+    ASSERT_EQ(Recorded().messages.size(), 1u);
+    EXPECT_EQ(Recorded().messages[0].title, "Failed.");
+}
+
+TEST_F(RecordingBackendTest, SwitchingBackendsReleasesTexturesAndResetRestoresStartUp) {
+    LoadPicture(5, "a.qnn", 4, 4, Solid(0xFFFFFFFF));
+    SelectBackend(BackendKind::Sdl);
+    EXPECT_FALSE(TextureLoaded(5));
+    InitDirect3D();
+    LoadPicture(5, "a.qnn", 4, 4, Solid(0xFFFFFFFF));
+    SelectBackend(BackendKind::Recording);
+    EXPECT_FALSE(TextureLoaded(5));
+
+    SetRecordedKey(40, true);
+    SetInjectedKey(41, true);
+    Hooks().paced = false;
+    ShowMouseCursor(false);
+    EXPECT_FALSE(MouseCursorShown());
+    DrawSpriteAt(1, 0, 0, 0);
+    Present();
+    SelectBackend(BackendKind::Sdl);
+    ResetPlatformState();
+    EXPECT_EQ(CurrentBackend(), BackendKind::Recording);
+    EXPECT_EQ(IsKeyDown(40), 0);
+    EXPECT_EQ(IsKeyDown(41), 0);
+    EXPECT_TRUE(Hooks().paced);
+    EXPECT_TRUE(Recorded().draws.empty());
+    EXPECT_EQ(PresentedFrameCount(), 0);
+    EXPECT_TRUE(AlphaBlendEnabled());
+    EXPECT_TRUE(MouseCursorShown());
+}
+
+}  // namespace

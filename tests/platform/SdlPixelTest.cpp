@@ -1,0 +1,413 @@
+// Pixel tests of the SDL backend, rendered headless with the software renderer into the 640 × 480 back buffer.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "PlatformTestSupport.h"
+#include "platform/Backend.h"
+#include "platform/DX3DM.h"
+#include "runtime/Failure.h"
+
+namespace {
+
+using platform_test::PixelFunction;
+using platform_test::Solid;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+struct Rect {
+    int left, top, right, bottom;
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+void ExpectColourNear(uint32_t actual, uint32_t expected, int tolerance, const std::string& where) {
+    for (int shift : {16, 8, 0}) {
+        EXPECT_NEAR(Channel(actual, shift), Channel(expected, shift), tolerance)
+            << where << ": got " << std::hex << actual << ", expected " << expected;
+    }
+}
+
+class SdlPixelTest : public platform_test::PlatformFolderTest {
+protected:
+    void SetUp() override {
+        PlatformFolderTest::SetUp();
+        SelectBackend(BackendKind::Sdl);
+        InitDirect3D();
+        BeginScene();
+        ClearBackBuffer();
+        BeginSpriteBatch();
+    }
+
+    std::vector<uint32_t> Frame() {
+        std::vector<uint32_t> pixels;
+        EXPECT_TRUE(ReadBackBufferPixels(pixels));
+        EXPECT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+        return pixels;
+    }
+
+    static uint32_t At(const std::vector<uint32_t>& frame, int x, int y) {
+        return frame[static_cast<size_t>(y) * kWidth + x] & 0x00FFFFFF;
+    }
+
+    // Every non-black pixel of the frame lies inside the rectangle; true when there is at least one.
+    static void ExpectDrawnOnlyInside(const std::vector<uint32_t>& frame, Rect inside, bool someInside = true) {
+        int drawnInside = 0, drawnOutside = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (At(frame, x, y) == 0) continue;
+                (inside.Contains(x, y) ? drawnInside : drawnOutside)++;
+            }
+        }
+        EXPECT_EQ(drawnOutside, 0);
+        if (someInside) {
+            EXPECT_GT(drawnInside, 0);
+        }
+    }
+
+    // A white 64 × 64 background in slot 2, drawn at (0, 0).
+    void DrawWhiteBackground() {
+        LoadPicture(2, "white.qnn", 64, 64, Solid(kWhite));
+        DrawSpriteAt(2, 0, 0, kWhite);
+    }
+
+    static void DrawCell(int slot, int width, int height, float scaleX, float scaleY, int centre, float rotation,
+                         int destX, int destY, uint32_t colour = kWhite) {
+        DrawSprite(slot, 0, 0, width, height, scaleX, scaleY, centre, centre, rotation, destX, destY, colour);
+    }
+};
+
+// A gradient that makes every texel of a 32 × 24 cell tell its position.
+uint32_t Gradient(int x, int y) {
+    return 0xFF000000u | static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 10) << 8 | 0x40u;
+}
+
+TEST_F(SdlPixelTest, MirroredDrawsLandInTheSameRectangleFlipped) {
+    LoadPicture(1, "cell.qnn", 32, 24, Gradient);
+    DrawCell(1, 32, 24, 1, 1, 0, 0, 100, 50);
+    const std::vector<uint32_t> plain = Frame();
+    const Rect cell{100, 50, 132, 74};
+    ExpectDrawnOnlyInside(plain, cell);
+    for (int y = cell.top; y < cell.bottom; ++y) {
+        for (int x = cell.left; x < cell.right; ++x) ASSERT_EQ(At(plain, x, y), Gradient(x - 100, y - 50) & 0xFFFFFF);
+    }
+
+    struct Case {
+        float scaleX, scaleY;
+        int destX, destY;
+        bool flipX, flipY;
+    };
+    for (const Case& c : {Case{-1, 1, 132, 50, true, false}, Case{1, -1, 100, 74, false, true},
+                          Case{-1, -1, 132, 74, true, true}}) {
+        ClearBackBuffer();
+        DrawCell(1, 32, 24, c.scaleX, c.scaleY, 0, 0, c.destX, c.destY);
+        const std::vector<uint32_t> mirrored = Frame();
+        ExpectDrawnOnlyInside(mirrored, cell);
+        for (int y = cell.top; y < cell.bottom; ++y) {
+            for (int x = cell.left; x < cell.right; ++x) {
+                const int fromX = c.flipX ? cell.left + cell.right - 1 - x : x;
+                const int fromY = c.flipY ? cell.top + cell.bottom - 1 - y : y;
+                ASSERT_EQ(At(mirrored, x, y), At(plain, fromX, fromY))
+                    << "scale " << c.scaleX << "," << c.scaleY << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(SdlPixelTest, QuarterTurnAboutTheCentreTurnsTheCellInPlaceClockwise) {
+    constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kGrey = 0xFF808080;
+    LoadPicture(1, "corners.qnn", 32, 32, [&](int x, int y) {
+        if (y < 16) return x < 16 ? kRed : kGreen;
+        return x < 16 ? kBlue : kGrey;
+    });
+    DrawCell(1, 32, 32, 1, 1, 16, std::numbers::pi_v<float> / 2, 200, 100);
+    const std::vector<uint32_t> frame = Frame();
+    ExpectDrawnOnlyInside(frame, Rect{200, 100, 232, 132});
+    // Top-left goes to top-right, top-right to bottom-right, and so on round.
+    EXPECT_EQ(At(frame, 200 + 24, 100 + 8), kRed & 0xFFFFFF);
+    EXPECT_EQ(At(frame, 200 + 24, 100 + 24), kGreen & 0xFFFFFF);
+    EXPECT_EQ(At(frame, 200 + 8, 100 + 24), kGrey & 0xFFFFFF);
+    EXPECT_EQ(At(frame, 200 + 8, 100 + 8), kBlue & 0xFFFFFF);
+}
+
+// Every pixel whose centre maps back, through the inverse of the sprite transform, well inside a texel of
+// the gradient cell shows that texel; every pixel that maps outside the cell stays black.
+TEST_F(SdlPixelTest, EveryPixelFollowsTheSpriteTransform) {
+    struct Case {
+        float scaleX, scaleY;
+        int centre;
+        float rotation;
+    };
+    const float quarter = std::numbers::pi_v<float> / 2;
+    LoadPicture(1, "cell.qnn", 32, 24, Gradient);
+    for (const Case& c : {Case{1, 1, 16, quarter}, Case{-1, 1, 0, quarter}, Case{2, -1, 5, 2 * quarter},
+                          Case{-2, 2, 10, -quarter}, Case{1, -2, 7, 0}}) {
+        ClearBackBuffer();
+        const int destX = 300, destY = 200;
+        DrawCell(1, 32, 24, c.scaleX, c.scaleY, c.centre, c.rotation, destX, destY);
+        const std::vector<uint32_t> frame = Frame();
+        const double cs = std::cos(static_cast<double>(c.rotation)), sn = std::sin(static_cast<double>(c.rotation));
+        int checked = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                // Undo the translation and the turn, then the scale.
+                const double px = x + 0.5 - destX - c.centre, py = y + 0.5 - destY - c.centre;
+                const double u = (px * cs + py * sn + c.centre) / c.scaleX;
+                const double v = (-px * sn + py * cs + c.centre) / c.scaleY;
+                const auto nearEdge = [](double t) { return std::abs(t - std::round(t)) < 0.05; };
+                if (nearEdge(u) || nearEdge(v)) continue;
+                const bool inside = u > 0 && u < 32 && v > 0 && v < 24;
+                const uint32_t expected = inside ? Gradient(static_cast<int>(u), static_cast<int>(v)) & 0xFFFFFF : 0;
+                ASSERT_EQ(At(frame, x, y), expected) << "scale " << c.scaleX << "," << c.scaleY << " rotation "
+                                                     << c.rotation << " at " << x << "," << y;
+                checked += inside;
+            }
+        }
+        EXPECT_GT(checked, 32 * 24 / 2);
+    }
+}
+
+TEST_F(SdlPixelTest, ScaleIsAboutTheSourceRectanglesTopLeftCorner) {
+    LoadPicture(1, "sheet.qnn", 64, 16, [](int x, int) { return x < 32 ? 0xFF000040u : 0xFFFF0000u; });
+    // The right-hand cell (32..64) scaled by 2 from (300, 200).
+    DrawSprite(1, 32, 0, 64, 16, 2, 2, 0, 0, 0, 300, 200, kWhite);
+    const std::vector<uint32_t> frame = Frame();
+    ExpectDrawnOnlyInside(frame, Rect{300, 200, 364, 232});
+    EXPECT_EQ(At(frame, 300, 200), 0xFF0000u);
+    EXPECT_EQ(At(frame, 363, 231), 0xFF0000u);
+}
+
+TEST_F(SdlPixelTest, ColourKeyMatchesTheWholeArgbValue) {
+    struct Case {
+        uint32_t pixel, key;
+        bool transparent;
+    };
+    int slot = 10;
+    for (const Case& c : {Case{0xFF000000, 0xFF000000, true}, Case{0xFF010000, 0xFF000000, false},
+                          Case{0xFF0000FF, 0x000000FF, false}, Case{0xFFFFFFFF, 0xFFFFFFFF, true}}) {
+        ClearBackBuffer();
+        LoadPicture(2, "back.qnn", 64, 64, Solid(0xFF408040));
+        DrawSpriteAt(2, 0, 0, kWhite);
+        LoadPicture(slot, "keyed" + std::to_string(slot) + ".qtt", 8, 8, Solid(c.pixel), c.key);
+        EXPECT_EQ(TextureWidth(slot), 8);
+        DrawSpriteAt(slot, 10, 10, kWhite);
+        const uint32_t seen = At(Frame(), 12, 12);
+        EXPECT_EQ(seen, c.transparent ? 0x408040u : (c.pixel & 0xFFFFFF)) << std::hex << c.pixel << " key " << c.key;
+        ++slot;
+    }
+}
+
+TEST_F(SdlPixelTest, ColourModulatesEachChannel) {
+    LoadPicture(1, "white.qnn", 8, 8, Solid(kWhite));
+    DrawSpriteAt(1, 0, 0, 0xFF804020);
+    DrawSpriteAt(1, 20, 0, 0x80FFFFFF);  // half alpha over black
+    const std::vector<uint32_t> frame = Frame();
+    ExpectColourNear(At(frame, 4, 4), 0x804020, 1, "modulated");
+    ExpectColourNear(At(frame, 24, 4), 0x808080, 2, "half alpha");
+}
+
+TEST_F(SdlPixelTest, BlendFactorsOverAGreyBackground) {
+    struct Case {
+        DestBlend factor;
+        uint32_t colour;
+        uint32_t expected;
+    };
+    LoadPicture(1, "grey.qnn", 16, 16, Solid(0xFF404040));
+    LoadPicture(2, "red.qnn", 16, 16, Solid(0xFF800000));
+    int x = 0;
+    const Case cases[] = {
+        {DestBlend::InvSrcAlpha, 0xFFFFFFFF, 0x800000},
+        {DestBlend::InvSrcAlpha, 0x80FFFFFF, 0x602020},
+        {DestBlend::One, 0xFFFFFFFF, 0xC04040},
+        {DestBlend::One, 0x80FFFFFF, 0x804040},
+        // The software renderer has no custom blend modes: inverse source colour falls back to additive.
+        {DestBlend::InvSrcColor, 0xFFFFFFFF, 0xC04040},
+    };
+    for (const Case& c : cases) {
+        SetAlphaBlendEnable(true);
+        SetDestBlend(DestBlend::InvSrcAlpha);
+        DrawSpriteAt(1, x, 0, kWhite);
+        SetDestBlend(c.factor);
+        DrawSpriteAt(2, x, 0, c.colour);
+        x += 20;
+    }
+    const std::vector<uint32_t> frame = Frame();
+    x = 0;
+    for (const Case& c : cases) {
+        ExpectColourNear(At(frame, x + 8, 8), c.expected, 2, "case at x " + std::to_string(x));
+        x += 20;
+    }
+}
+
+TEST_F(SdlPixelTest, AlphaBlendingOffSkipsClearTexelsAndDrawsTheRestOpaque) {
+    // Three 8-pixel columns: alpha 0, alpha 0x40 green, opaque blue.
+    LoadPicture(1, "columns.qnn", 24, 8, [](int x, int) {
+        if (x < 8) return 0x00FF0000u;
+        return x < 16 ? 0x4000FF00u : 0xFF0000FFu;
+    });
+    DrawWhiteBackground();
+    SetAlphaBlendEnable(false);
+    DrawSpriteAt(1, 10, 10, 0x80FFFFFF);
+    DrawSpriteAt(1, 10, 30, 0x00FFFFFF);  // colour alpha 0: every texel fails the test
+    const std::vector<uint32_t> frame = Frame();
+    EXPECT_EQ(At(frame, 14, 14), 0xFFFFFFu);
+    EXPECT_EQ(At(frame, 22, 14), 0x00FF00u);
+    EXPECT_EQ(At(frame, 30, 14), 0x0000FFu);
+    EXPECT_EQ(At(frame, 22, 34), 0xFFFFFFu);
+    EXPECT_EQ(At(frame, 30, 34), 0xFFFFFFu);
+
+    // The next sprite batch starts with normal blending again: the 0x40 column is blended.
+    EndSpriteBatch();
+    BeginSpriteBatch();
+    DrawSpriteAt(1, 10, 50, kWhite);
+    const uint32_t blended = At(Frame(), 22, 54);
+    EXPECT_NE(blended, 0x00FF00u);
+    EXPECT_NE(blended, 0xFFFFFFu);
+}
+
+TEST_F(SdlPixelTest, EmptyOrInvalidSlotsDrawNothing) {
+    LoadPicture(1, "white.qnn", 8, 8, Solid(kWhite));
+    ReleaseTexture(1);
+    for (double slot : {13.0, 1.0, 201.0, -1.0, 0.0}) {
+        EXPECT_NO_THROW(DrawSpriteAt(slot, 10, 10, kWhite));
+        EXPECT_NO_THROW(DrawSprite(slot, 0, 0, 8, 8, 1, 1, 0, 0, 0, 10, 10, kWhite));
+    }
+    ExpectDrawnOnlyInside(Frame(), Rect{0, 0, 0, 0}, false);
+}
+
+TEST_F(SdlPixelTest, SourceRectangleBeyondThePictureDrawsOnlyThePicturesPart) {
+    LoadPicture(1, "white.qnn", 8, 8, Solid(kWhite));
+    DrawSprite(1, 4, -4, 12, 8, 1, 1, 0, 0, 0, 100, 100, kWhite);
+    ExpectDrawnOnlyInside(Frame(), Rect{100, 104, 104, 112});
+}
+
+TEST_F(SdlPixelTest, PicturesAreRecognisedByContentWhateverTheirEnding) {
+    SDL_Surface* surface = platform_test::MakeSurface(12, 10, Solid(0xFF2080C0));
+    ASSERT_EQ(IMG_SavePNG(surface, FilePath("png.qvt").c_str()), 0);
+    ASSERT_EQ(IMG_SaveJPG(surface, FilePath("jpeg.qpg").c_str(), 95), 0);
+    ASSERT_EQ(SDL_SaveBMP(surface, FilePath("bmp.qtt").c_str()), 0);
+    SDL_FreeSurface(surface);
+    {
+        // Uncompressed 32-bit true-colour TGA, top-left origin.
+        std::ofstream tga(FilePath("tga.qtt"), std::ios::binary);
+        const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 10, 0, 32, 0x28};
+        tga.write(reinterpret_cast<const char*>(header), sizeof header);
+        for (int i = 0; i < 12 * 10; ++i) tga.write("\xC0\x80\x20\xFF", 4);
+    }
+    std::ofstream(FilePath("garbage.qnn"), std::ios::binary) << "not a picture at all";
+
+    int x = 0;
+    for (const char* name : {"png.qvt", "jpeg.qpg", "bmp.qtt", "tga.qtt"}) {
+        ASSERT_TRUE(LoadTexture(3, GamePath(name), 0)) << name;
+        EXPECT_EQ(TextureWidth(3), 12) << name;
+        EXPECT_EQ(TextureHeight(3), 10) << name;
+        DrawSpriteAt(3, x, 0, kWhite);
+        ExpectColourNear(At(Frame(), x + 6, 5), 0x2080C0, 4, name);
+        x += 20;
+    }
+    // A file that is no picture, or no file: the slot keeps what it held.
+    EXPECT_FALSE(LoadTexture(3, GamePath("garbage.qnn"), 0));
+    EXPECT_FALSE(LoadTexture(3, GamePath("missing.qnn"), 0));
+    EXPECT_TRUE(TextureLoaded(3));
+    EXPECT_EQ(TextureWidth(3), 12);
+}
+
+TEST_F(SdlPixelTest, TextStaysInsideItsRectangle) {
+    DrawTextLarge("テスト文字ABC", 0xFFFFFFFF, 100, 100, 400, 140);
+    ExpectDrawnOnlyInside(Frame(), Rect{100, 100, 400, 140});
+    ClearBackBuffer();
+    DrawTextLarge("テスト文字ABC", 0xFFFFFFFF, 100, 100, 130, 108);  // smaller than the text
+    ExpectDrawnOnlyInside(Frame(), Rect{100, 100, 130, 108});
+    ClearBackBuffer();
+    DrawTextLarge("テスト", 0x00FFFFFF, 100, 100, 400, 140);  // alpha 0
+    ExpectDrawnOnlyInside(Frame(), Rect{0, 0, 0, 0}, false);
+}
+
+TEST_F(SdlPixelTest, TextLinesBreakOnlyAtCarriageReturns) {
+    auto drawnRows = [&](const std::string& text) {
+        ClearBackBuffer();
+        DrawTextLarge(text, 0xFFFFFFFF, 100, 100, 400, 300);
+        const std::vector<uint32_t> frame = Frame();
+        int top = kHeight, bottom = -1;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (At(frame, x, y) == 0) continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        return bottom - top + 1;
+    };
+    const int oneLine = drawnRows("上下");
+    const int twoLines = drawnRows("上\r下");
+    EXPECT_GT(oneLine, 8);
+    EXPECT_LT(oneLine, 20);
+    EXPECT_GT(twoLines, oneLine + 10);
+    EXPECT_EQ(drawnRows("上\r\n下"), twoLines);
+    EXPECT_EQ(drawnRows("上\n下"), oneLine);
+}
+
+TEST_F(SdlPixelTest, BackBufferIsSavedAsPng) {
+    LoadPicture(1, "white.qnn", 8, 8, Solid(0xFF336699));
+    DrawSpriteAt(1, 5, 7, kWhite);
+    const std::string png = (folder_ / "frame.png").string();
+    Hooks().beforePresent = [&] { EXPECT_TRUE(SaveBackBufferPng(png)); };
+    Present();
+    EXPECT_EQ(PresentedFrameCount(), 1);
+    SDL_Surface* saved = IMG_Load(png.c_str());
+    ASSERT_NE(saved, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(saved, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(saved);
+    EXPECT_EQ(argb->w, kWidth);
+    EXPECT_EQ(argb->h, kHeight);
+    const auto* pixels = static_cast<const uint32_t*>(argb->pixels);
+    EXPECT_EQ(pixels[9 * (argb->pitch / 4) + 8] & 0xFFFFFF, 0x336699u);
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0u);
+    SDL_FreeSurface(argb);
+}
+
+TEST_F(SdlPixelTest, ReleaseDevicesEmptiesSlotsOneToTwoHundredAndClosesTheDevice) {
+    LoadPicture(1, "a.qnn", 8, 8, Solid(kWhite));
+    LoadPicture(200, "b.qnn", 8, 8, Solid(kWhite));
+    ReleaseDevices();
+    EXPECT_FALSE(TextureLoaded(1));
+    EXPECT_FALSE(TextureLoaded(200));
+    std::vector<uint32_t> pixels;
+    EXPECT_FALSE(ReadBackBufferPixels(pixels));
+    EXPECT_NO_THROW(DrawSpriteAt(1, 0, 0, kWhite));
+    EXPECT_NO_THROW(Present());
+    // The device can be opened again.
+    InitDirect3D();
+    EXPECT_TRUE(ReadBackBufferPixels(pixels));
+}
+
+TEST(SdlDeviceTest, NoRendererShowsTheMessageAndEnds) {
+    ResetPlatformState();
+    SelectBackend(BackendKind::Sdl);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    ::testing::internal::CaptureStderr();
+    int status = 0;
+    try {
+        InitDirect3D();
+    } catch (const rt::EndProgram& end) {
+        status = end.status;
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(errors.find("エラー？？: DXが対応していない可能性があります‥？"), std::string::npos) << errors;
+    ResetPlatformState();
+}
+
+}  // namespace
