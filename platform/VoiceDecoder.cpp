@@ -18,6 +18,14 @@ extern "C" {
 namespace {
 
 constexpr int kIoBufferSize = 16384;
+// The containers a clip or a tune may come in (the voice clips are WMA in ASF, the tunes Ogg), and the
+// sound forms taken from them: anything else is not a sound of the game.
+constexpr const char* kContainers = "asf,ogg,wav";
+constexpr int kMinRate = 1000, kMaxRate = 192000, kMaxChannels = 8;
+
+bool SaneForm(int rate, int channels) {
+    return rate >= kMinRate && rate <= kMaxRate && channels >= 1 && channels <= kMaxChannels;
+}
 
 // The bytes being read and the read position, behind FFmpeg's custom input.
 struct MemoryInput {
@@ -98,6 +106,7 @@ bool OpenSound(std::string_view bytes, OpenedSound& s) {
     if (format == nullptr) return false;
     format->pb = s.io.get();
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    format->format_whitelist = av_strdup(kContainers);
     if (avformat_open_input(&format, nullptr, nullptr, nullptr) < 0) return false;  // frees format
     s.format.reset(format);
     if (avformat_find_stream_info(format, nullptr) < 0) return false;
@@ -106,7 +115,9 @@ bool OpenSound(std::string_view bytes, OpenedSound& s) {
     if (s.stream < 0 || decoder == nullptr) return false;
     s.codec.reset(avcodec_alloc_context3(decoder));
     if (!s.codec) return false;
-    if (avcodec_parameters_to_context(s.codec.get(), format->streams[s.stream]->codecpar) < 0) return false;
+    const AVCodecParameters* par = format->streams[s.stream]->codecpar;
+    if (!SaneForm(par->sample_rate, par->ch_layout.nb_channels)) return false;
+    if (avcodec_parameters_to_context(s.codec.get(), par) < 0) return false;
     return avcodec_open2(s.codec.get(), decoder, nullptr) >= 0;
 }
 
@@ -119,6 +130,7 @@ public:
     // False when no more can be taken (limit reached, or a frame the converter cannot take).
     bool Add(const AVFrame* in) {
         if (!swr_) {
+            if (!SaneForm(in->sample_rate, in->ch_layout.nb_channels)) return false;
             SwrContext* swr = nullptr;
             AVChannelLayout inLayout{};
             if (in->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || in->ch_layout.nb_channels <= 0) {
