@@ -33,6 +33,9 @@ struct SoundRecord {
     long volume = 0;
     long pan = 0;
     bool loop = false;
+    bool loaded = false;    // the buffer, tune or clip held a sound (for a load: the load succeeded)
+    long toVolume = 0;      // a music fade: the volume it ends at (volume holds where it starts)
+    long milliseconds = 0;  // a music fade: its length
 };
 
 // A message box shown (title and text).

@@ -1,0 +1,219 @@
+// Sound buffers over the mixer's channels, the per-group effect cache and the stage loop sound.
+#include "platform/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Backend.h"
+#include "platform/Recording.h"
+#include "platform/SoundRelease.h"
+#include "platform/VoxPlayer.h"
+#include "platform/vox.h"
+#include "runtime/Convert.h"
+#include "runtime/Paths.h"
+#include "shell/FILELOAD.h"
+#include "shell/angou.h"
+
+// The stage values of the stage file loader.
+extern int16_t stageNumber;
+extern int16_t colourPreset;
+
+bool directSoundOpen = false;
+rt::Array1<SoundBuffer, 0, 200> soundBuffers;
+rt::Array2<std::string, 0, 15, 0, 10> soundNames;
+
+namespace {
+
+constexpr int kMixerRate = 44100;
+constexpr int kMixerChunkSize = 1024;
+constexpr long kSilent = -10000;
+
+bool OnRecordingBackend() { return CurrentBackend() == BackendKind::Recording; }
+
+void Record(const char* call, int buffer, std::string_view name = {}, bool loaded = true) {
+    SoundRecord r;
+    r.call = call;
+    r.buffer = buffer;
+    r.name = std::string(name);
+    r.loaded = loaded;
+    Recorded().sounds.push_back(r);
+}
+
+// Stops the buffer if it holds a sound and empties the slot.
+void ReleaseSoundBuffer(int index) {
+    SoundBuffer& b = soundBuffers(index);
+    if (!b.loaded) return;
+    if (b.chunk != nullptr) {
+        Mix_HaltChannel(index);
+        Mix_FreeChunk(b.chunk);
+    }
+    if (OnRecordingBackend()) Record("stop", index);
+    b = SoundBuffer{};
+}
+
+// Reads a wave file: into a mixer chunk on the Sdl backend, only to check it on the recording backend.
+SoundBuffer CreateSoundBuffer(std::string_view path) {
+    std::filesystem::path file = rt::MapPath(path);
+    if (file.empty()) return {};
+    if (OnRecordingBackend()) {
+        SDL_AudioSpec spec;
+        Uint8* data = nullptr;
+        Uint32 length = 0;
+        if (SDL_LoadWAV(file.c_str(), &spec, &data, &length) == nullptr) return {};
+        SDL_FreeWAV(data);
+        return SoundBuffer{nullptr, true};
+    }
+    if (!directSoundOpen) return {};
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    return SoundBuffer{chunk, chunk != nullptr};
+}
+
+// Sets a channel's volume and pan as a DirectSound buffer's, in hundredths of a decibel.
+void SetChannelVolumeAndPan(int channel, long volume, long pan) {
+    Mix_Volume(channel, MixerVolumeFromHundredthsDb(volume));
+    int left = PanningLevelFromHundredthsDb(pan > 0 ? -pan : 0);
+    int right = PanningLevelFromHundredthsDb(pan < 0 ? pan : 0);
+    Mix_SetPanning(channel, static_cast<Uint8>(left), static_cast<Uint8>(right));
+}
+
+// The loop of each stage; stage 1 chooses by its colour preset.
+std::string StageLoopName(int16_t stage, int16_t preset) {
+    static const char* const kLoops[] = {"", "stg1", "stg2", "stg3", "stg4", "stg5", "stg5"};
+    if (stage == 1) return preset < 3 ? "stg1" : preset == 3 ? "stg3" : "";
+    if (stage >= 2 && stage <= 6) return kLoops[stage];
+    return "";
+}
+
+}  // namespace
+
+long SoundBufferVolume(int volumeKind) {
+    long volume = volumeKind == 1 ? seVolume : volumeKind == 2 ? voiceVolume : 0;
+    if (volume > kSilent) volume /= 3;
+    return std::clamp(volume, kSilent, 0L);
+}
+
+long SoundBufferPan(double x) {
+    if (std::isnan(x)) x = 512;
+    double pan = std::clamp(rt::RoundHalfEven(x) - 512, -512.0, 512.0);
+    return static_cast<long>(pan) * 19;
+}
+
+int MixerVolumeFromHundredthsDb(long volume) {
+    if (volume <= kSilent) return 0;
+    return static_cast<int>(std::lround(MIX_MAX_VOLUME * std::pow(10.0, std::min(volume, 0L) / 2000.0)));
+}
+
+int PanningLevelFromHundredthsDb(long attenuation) {
+    if (attenuation <= kSilent) return 0;
+    return static_cast<int>(std::lround(255 * std::pow(10.0, std::min(attenuation, 0L) / 2000.0)));
+}
+
+bool InitDirectSound() {
+    if (OnRecordingBackend() || directSoundOpen) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudioDevice(kMixerRate, AUDIO_S16SYS, 2, kMixerChunkSize, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    Mix_AllocateChannels(kVoiceChannel + 1);
+    directSoundOpen = true;
+    return true;
+}
+
+void LoadSoundBuffer(int index, std::string_view path) {
+    ReleaseSoundBuffer(index);
+    SoundBuffer made = CreateSoundBuffer(path);
+    soundBuffers(index) = made;
+    if (OnRecordingBackend()) Record("load", index, path, made.loaded);
+}
+
+void PlaySoundBuffer(int index, double x, int volumeKind) {
+    long volume = SoundBufferVolume(volumeKind);
+    long pan = SoundBufferPan(x);
+    bool inRange = rt::Array1<SoundBuffer, 0, 200>::InBounds(index);
+    const SoundBuffer* b = inRange ? &soundBuffers(index) : nullptr;
+    if (OnRecordingBackend()) {
+        SoundRecord r;
+        r.call = "play";
+        r.buffer = index;
+        r.volume = volume;
+        r.pan = pan;
+        r.loaded = b != nullptr && b->loaded;
+        Recorded().sounds.push_back(r);
+        return;
+    }
+    if (b == nullptr || b->chunk == nullptr) return;
+    // Tested before the volume and pan are set: a channel that ends in between has already dropped its
+    // panning, so a restart always carries the new pan.
+    bool stillPlaying = Mix_Playing(index) != 0;
+    SetChannelVolumeAndPan(index, volume, pan);
+    if (!stillPlaying) Mix_PlayChannel(index, b->chunk, 0);
+}
+
+void PlaySoundEffect(int group, std::string_view name, double x, int volumeKind) {
+    int found = 0, free = 0;
+    for (int entry = 1; entry <= 10; ++entry) {
+        const std::string& held = soundNames(group, entry);
+        if (held == name) found = entry;
+        if (held.empty()) free = entry;
+    }
+    int entry = found;
+    if (entry == 0) {
+        entry = free != 0 ? free : 1;
+        LoadSoundBuffer(group * 10 + entry, std::string(name) + ".qv3");
+        soundNames(group, entry) = std::string(name);  // also after a failed load: it is not tried again
+    }
+    PlaySoundBuffer(group * 10 + entry, x, volumeKind);
+}
+
+void PlayStageLoopSound() {
+    std::string loop = StageLoopName(stageNumber, colourPreset);
+    ReleaseSoundBuffer(kStageLoopBuffer);
+    if (loop.empty()) return;
+    LoadSoundBuffer(kStageLoopBuffer, dataBasePath + "\\def\\" + loop + ".qv3");
+    const SoundBuffer& b = soundBuffers(kStageLoopBuffer);
+    if (!b.loaded) return;
+    // The loop plays at the effects volume (a third of the setting, as the effects), centred.
+    long volume = SoundBufferVolume(1);
+    if (OnRecordingBackend()) {
+        SoundRecord r;
+        r.call = "loop";
+        r.buffer = kStageLoopBuffer;
+        r.name = dataBasePath + "\\def\\" + loop + ".qv3";
+        r.volume = volume;
+        r.loop = true;
+        r.loaded = true;
+        Recorded().sounds.push_back(r);
+        return;
+    }
+    SetChannelVolumeAndPan(kStageLoopBuffer, volume, 0);
+    Mix_PlayChannel(kStageLoopBuffer, b.chunk, -1);
+}
+
+void ReleaseSoundBuffers() {
+    for (int index = 1; index <= 200; ++index) ReleaseSoundBuffer(index);
+    CloseAudioDevice();
+}
+
+void CloseAudioDevice() {
+    if (!directSoundOpen) return;
+    Mix_HaltChannel(-1);
+    for (int index = 0; index <= 200; ++index) ReleaseSoundBuffer(index);
+    ReleaseVoiceClip();
+    CloseVoxAudio();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    directSoundOpen = false;
+}
+
+void ResetSoundState() {
+    CloseAudioDevice();
+    for (SoundBuffer& b : soundBuffers) b = SoundBuffer{};
+    soundNames.Fill("");
+}

@@ -1,0 +1,67 @@
+// Sound files made for the sound tests: a wave file written directly, Ogg and WMA made by ffmpeg.
+#pragma once
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace soundfiles {
+
+// A 16-bit mono PCM wave file holding a sine tone.
+inline void WriteWave(const std::filesystem::path& file, double seconds = 0.2, int rate = 22050) {
+    auto frames = static_cast<uint32_t>(seconds * rate);
+    std::vector<int16_t> samples(frames);
+    for (uint32_t i = 0; i < frames; ++i) samples[i] = static_cast<int16_t>(8000 * std::sin(i * 0.1));
+    auto put32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream o(file, std::ios::binary);
+    uint32_t dataBytes = frames * 2;
+    o.write("RIFF", 4);
+    put32(o, 36 + dataBytes);
+    o.write("WAVEfmt ", 8);
+    put32(o, 16);
+    put16(o, 1);  // PCM
+    put16(o, 1);  // mono
+    put32(o, static_cast<uint32_t>(rate));
+    put32(o, static_cast<uint32_t>(rate) * 2);
+    put16(o, 2);
+    put16(o, 16);
+    o.write("data", 4);
+    put32(o, dataBytes);
+    o.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+}
+
+inline bool FfmpegAvailable() { return std::system("ffmpeg -version > /dev/null 2>&1") == 0; }
+
+// A one-second 440 Hz tone encoded by ffmpeg with the given codec ("libvorbis", "wmav2"); false on failure.
+inline bool EncodeTone(const std::filesystem::path& file, const std::string& codec, double seconds = 1) {
+    std::filesystem::create_directories(file.parent_path());
+    std::string command = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) +
+                          " -c:a " + codec + " '" + file.string() + "' < /dev/null > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0 && std::filesystem::exists(file);
+}
+
+// A fresh folder under the system's temp folder, removed again by the destructor.
+struct TempFolder {
+    std::filesystem::path path;
+    explicit TempFolder(const std::string& stem) {
+        path = std::filesystem::temp_directory_path() /
+               (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+};
+
+}  // namespace soundfiles
