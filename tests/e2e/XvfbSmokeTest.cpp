@@ -65,7 +65,7 @@ TEST(XvfbSmoke, TheGameShowsItsWindowAndEndsCleanlyOnAClose) {
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
     pid_t gamePid = Spawn({(fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string()},
-                          {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "SIDEBRAWL_GAME_DIR=" + game.string()});
+                          {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "SIDEBRAWL_GAME_DIR=" + game.string()});
     ASSERT_GT(gamePid, 0);
     bool shown = false;
     for (int i = 0; i < 100 && !shown; ++i) {
