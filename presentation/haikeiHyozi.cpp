@@ -189,6 +189,9 @@ void StepAndDrawCloud(int i) {
     }
     ambientX(i) -= ambientSpeedY(i);
     if (ambientX(i) < -520) ambientKind(i) = 0;
+    // A bird left from a type 1 stage with an upward speed drifts right for ever; past the right edge it is
+    // dropped before its x grows beyond what a sprite position can hold.
+    if (ambientSpeedY(i) < 0 && ambientX(i) > 640) ambientKind(i) = 0;
     // Only the two cells of the cloud picture exist; an entry left by a bird with another frame shows nothing.
     if (ambientFrame(i) != 0 && ambientFrame(i) != 1) return;
     const double top = 256.0 * ambientFrame(i);

@@ -460,6 +460,26 @@ TEST_F(HaikeiHyoziTest, CloudsDriftLeftInScreenCoordinatesUnderAnAdditivePass) {
     EXPECT_EQ(rt::RandomDrawCount(), 0u);
 }
 
+TEST_F(HaikeiHyoziTest, ABirdLeftFromTheLastStageFinishesItsPathAsACloud) {
+    stageType = 4;
+    for (int i = 2; i <= 5; ++i) ambientKind(i) = 1, ambientX(i) = 300, ambientSpeedY(i) = 1;
+    // A straight bird that kept the upward speed of an earlier flapping one moves right, never left: it is
+    // dropped past the right edge instead of drifting until its position no longer fits a sprite call.
+    ambientKind(1) = 1;
+    ambientX(1) = 900;
+    ambientSpeedY(1) = -2;
+    DrawFrontLayer();
+    EXPECT_EQ(ambientKind(1), 0);
+    // One with a leftward speed comes on to the screen as a cloud.
+    ambientKind(1) = 1;
+    ambientX(1) = 900;
+    ambientSpeedY(1) = 2;
+    ambientFrame(1) = 0;
+    for (int frame = 0; frame < 200; ++frame) DrawFrontLayer();
+    EXPECT_EQ(ambientKind(1), 1);
+    EXPECT_DOUBLE_EQ(ambientX(1), 500);
+}
+
 TEST_F(HaikeiHyoziTest, AFreeEntryStartsACloudAtTheRightEdge) {
     stageType = 4;
     for (int i = 2; i <= 5; ++i) ambientKind(i) = 1, ambientX(i) = 5000;
