@@ -156,8 +156,11 @@ bool SdlBackendImpl::CreateRenderer(Uint32 flags) {
         return false;
     }
     SDL_SetTextureScaleMode(backBuffer_, SDL_ScaleModeLinear);
+    // Only a graphics card's presents wait for the retrace: the software renderer reports vsync but its
+    // window updates do not wait.
     SDL_RendererInfo info{};
-    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    vsync_ = (flags & SDL_RENDERER_PRESENTVSYNC) != 0 && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+             (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     return true;
 }
 
