@@ -32,8 +32,12 @@ void Open(BackendKind kind) {
     ResetPlatformState();
     SelectBackend(kind);
     InitDirect3D();
-    static const std::filesystem::path folder = WritePicture();
-    rt::SetProgramFolder(folder.string());
+    // The folder is removed again when the program ends.
+    static const struct Folder {
+        std::filesystem::path path = WritePicture();
+        ~Folder() { std::filesystem::remove_all(path); }
+    } folder;
+    rt::SetProgramFolder(folder.path.string());
     LoadTexture(1, rt::ProgramFolder() + "\\cg\\cell.qtt", 0);
 }
 
