@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,22 @@ TEST(Replay, AMissingSettingsFileEndsAtStartUpWithoutWritingAnything) {
     EXPECT_EQ(status, 1);
     EXPECT_FALSE(fs::exists(game / "start.ini"));
     EXPECT_EQ(ReadBytes(game / "scr.ini"), scoresBefore);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Replay, AWindowClosedDuringThePreparationSavesNothingAndRemovesTheDataFolder) {
+    const fs::path game = MakeSampleGameCopy("replay-early-close");
+    const std::string startBefore = ReadBytes(game / "start.ini");
+    fs::last_write_time(game / "start.ini", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto stamp = fs::last_write_time(game / "start.ini");
+    const int status = RunReplay(game, game.parent_path() / "replay-early-close-out", "--frames 3");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fs::last_write_time(game / "start.ini"), stamp) << "start.ini was written";
+    EXPECT_EQ(ReadBytes(game / "start.ini"), startBefore);
+    EXPECT_FALSE(fs::exists(game / "temp"));
 }
 
 }  // namespace
