@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "runtime/Failure.h"
+#include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "runtime/Text.h"
 #include "screens/KAIWA.h"
@@ -433,6 +435,43 @@ TEST_F(StgFileTest, WithoutATitlePlayStartsWithTheOpeningConversation) {
     EXPECT_NE(screenMode, 1);  // the title card starts play later
     EXPECT_EQ(conversationActive, 0);
     EXPECT_EQ(fadeFramesLeft, 0);
+}
+
+TEST_F(StgFileTest, TheSampleStagesReadUpToTheirPictures) {
+    const std::filesystem::path sample = std::filesystem::path(SIDEBRAWL_SOURCE_DIR) / "sample" / "game" / "stk";
+    const std::vector<std::string> kinds = {"アント", "スコーピオン", "モスキート", "ビー", "エルク",
+                                            "シェル", "パンジー", "ジェリー", "ビッグジェリー"};
+    struct Case {
+        const char* stage;
+        int type;
+    } cases[] = {{"stg1", 1}, {"stg2", 2}, {"stg3", 3}, {"stg4", 4}, {"stg5", 30}};
+    for (const Case& c : cases) {
+        std::string text;
+        ASSERT_TRUE(rt::ReadWholeFile(sample / (std::string(c.stage) + ".stg"), text)) << c.stage;
+        folder_.Write(std::string("stk/") + c.stage + ".stg", rt::EncodeCp932(text));
+        stageName = c.stage;
+        std::string failure;
+        try {
+            LoadStageFile();
+        } catch (const rt::RuntimeFailure& f) {
+            failure = f.what();
+        }
+        // The folder holds no pictures: the load reads the whole file and stops at the main layer.
+        EXPECT_NE(failure.find("\\cg\\bg-t" + std::to_string(c.type) + "-main.qpg"), std::string::npos) << failure;
+        EXPECT_EQ(stageType, c.type);
+        EXPECT_EQ(stageNumber, c.type == 30 ? 5 : c.type);
+        EXPECT_GE(enemyTemplateCount, 1);
+        EXPECT_GT(enemiesToDefeat, 0);
+        int weights = 0;
+        for (int t = 1; t <= enemyTemplateCount; ++t) {
+            const std::string& name = enemyTemplates(t).name;
+            const bool known = std::find(kinds.begin(), kinds.end(), name) != kinds.end() || rt::Left(name, 3) == "ロスト";
+            EXPECT_TRUE(known) << c.stage << " " << name;
+            weights += enemyTemplates(t).spawnWeight;
+        }
+        EXPECT_EQ(weights, 100) << c.stage;
+        EXPECT_TRUE(std::filesystem::exists(sample / (stageClearTalk + ".kai"))) << stageClearTalk;
+    }
 }
 
 // ---- The player's weapon ------------------------------------------------------------------------------
