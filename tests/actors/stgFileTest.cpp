@@ -32,7 +32,7 @@
 
 namespace {
 
-struct TemplateSpec {
+struct TemplateFixture {
     std::string name = "アント";
     std::string texture = "ant";
     std::string prefix = "ant";
@@ -43,7 +43,7 @@ struct TemplateSpec {
     int offsetX = 50, offsetY = 0, think = 100, weight = 100;
 };
 
-struct StageSpec {
+struct StageFixture {
     std::string title;
     int number = 1, plateX = 0, plateY = 64;
     std::string far, main, front;
@@ -56,7 +56,7 @@ struct StageSpec {
     int maxActive = 2, toDefeat = 3;
     double openingTemplate = 0;
     int count = -1;  // -1: as many as templates
-    std::vector<TemplateSpec> templates{TemplateSpec{}};
+    std::vector<TemplateFixture> templates{TemplateFixture{}};
 };
 
 std::string Q(const std::string& text) { return "\"" + text + "\""; }
@@ -66,7 +66,7 @@ std::string N(double value) {
     return text;
 }
 
-std::string StageText(const StageSpec& s) {
+std::string StageText(const StageFixture& s) {
     std::string t;
     t += Q(s.title) + "\r\n";
     t += N(s.number) + "," + N(s.plateX) + "," + N(s.plateY) + "\r\n";
@@ -79,7 +79,7 @@ std::string StageText(const StageSpec& s) {
     t += Q("unused") + ",0\r\n";
     const int count = s.count < 0 ? static_cast<int>(s.templates.size()) : s.count;
     t += N(s.maxActive) + "," + N(s.toDefeat) + "," + N(s.openingTemplate) + "," + N(count) + "\r\n";
-    for (const TemplateSpec& e : s.templates) {
+    for (const TemplateFixture& e : s.templates) {
         t += Q(e.name) + "," + Q(e.texture) + "," + Q(e.prefix) + "," + Q(e.weapon) + "," + N(e.hp) + "," +
              N(e.width) + "," + N(e.height) + "," + N(e.facing) + "," + N(e.speed) + "," + N(e.scoreValue) + "," +
              N(e.offsetX) + "," + N(e.offsetY) + "," + N(e.think) + "," + N(e.weight) + "\r\n";
@@ -120,16 +120,16 @@ protected:
         rt::SeedRandom(7);
     }
 
-    void Load(const StageSpec& spec, const std::string& name = "test") {
-        folder_.Write("stk/" + name + ".stg", rt::EncodeCp932(StageText(spec)));
+    void Load(const StageFixture& stage, const std::string& name = "test") {
+        folder_.Write("stk/" + name + ".stg", rt::EncodeCp932(StageText(stage)));
         stageName = name;
         LoadStageFile();
     }
 
     // The failure message of a load, or "" when it succeeded.
-    std::string LoadFailure(const StageSpec& spec, const std::string& name = "test") {
+    std::string LoadFailure(const StageFixture& stage, const std::string& name = "test") {
         try {
-            Load(spec, name);
+            Load(stage, name);
         } catch (const rt::RuntimeFailure& failure) {
             return failure.what();
         }
@@ -167,7 +167,7 @@ protected:
 // ---- The stage file -----------------------------------------------------------------------------------
 
 TEST_F(StgFileTest, ReadsEveryLineIntoTheStageGlobalsAndTemplates) {
-    StageSpec s;
+    StageFixture s;
     s.number = 3;
     s.plateX = 128;
     s.plateY = 80;
@@ -183,7 +183,7 @@ TEST_F(StgFileTest, ReadsEveryLineIntoTheStageGlobalsAndTemplates) {
     s.boss = "ミノタウロス";
     s.maxActive = 4;
     s.toDefeat = 25;
-    TemplateSpec second{"スコーピオン", "sco", "sco", "W003", 250, 90, 70, 1, 0.75, 1200, 999, -999, 60, 40};
+    TemplateFixture second{"スコーピオン", "sco", "sco", "W003", 250, 90, 70, 1, 0.75, 1200, 999, -999, 60, 40};
     s.templates.push_back(second);
     Load(s);
 
@@ -229,15 +229,15 @@ TEST_F(StgFileTest, MissingOrMalformedFilesAndTooManyTemplatesFail) {
     stageName = "bad";
     EXPECT_THROW(LoadStageFile(), rt::RuntimeFailure);
 
-    StageSpec s;
-    s.templates.assign(20, TemplateSpec{});
+    StageFixture s;
+    s.templates.assign(20, TemplateFixture{});
     EXPECT_EQ(LoadFailure(s), "");
     EXPECT_EQ(enemyTemplateCount, 20);
-    s.templates.assign(21, TemplateSpec{});
+    s.templates.assign(21, TemplateFixture{});
     EXPECT_NE(LoadFailure(s), "");
 
     // A file that ends inside the templates.
-    s.templates.assign(2, TemplateSpec{});
+    s.templates.assign(2, TemplateFixture{});
     s.count = 3;
     EXPECT_NE(LoadFailure(s), "");
 }
@@ -255,7 +255,7 @@ TEST_F(StgFileTest, HardDifficultyAndQuickStartSetTheEnemyCounts) {
     for (const Case& c : cases) {
         difficulty = c.difficulty;
         quickStartFlag = c.quick;
-        StageSpec s;
+        StageFixture s;
         s.maxActive = c.fileMax;
         s.toDefeat = c.fileToDefeat;
         Load(s);
@@ -272,7 +272,7 @@ TEST_F(StgFileTest, EasyDifficultyWidensTheThinkRange) {
     } cases[] = {{0, 5, 7}, {0, 10, 14}, {0, 0, 0}, {0, -5, -7}, {1, 5, 5}, {2, 10, 10}, {0, 30000, 32767}};
     for (const Case& c : cases) {
         difficulty = c.difficulty;
-        StageSpec s;
+        StageFixture s;
         s.templates[0].think = c.think;
         Load(s);
         EXPECT_EQ(enemyTemplates(1).thinkRange, c.expected) << c.difficulty << " " << c.think;
@@ -286,7 +286,7 @@ TEST_F(StgFileTest, EnemySlotsLeaveAndThePlayerIsPlaced) {
     }
     actorX(companionSlot) = 900;
     actorY(companionSlot) = 340;
-    StageSpec s;
+    StageFixture s;
     Load(s);  // start 0, 0: nobody moves
     for (int slot = 5; slot <= 10; ++slot) {
         EXPECT_EQ(actors(slot).state, 0) << slot;
@@ -321,8 +321,8 @@ TEST_F(StgFileTest, TheOpeningEnemyNeedsATemplateOfTheStage) {
         const char* name;  // nullptr: slot 5 stays free
     } cases[] = {{0, nullptr}, {1, "アント"}, {2, "ビー"}, {2.4, "ビー"}, {3, nullptr}, {0.4, nullptr}, {1e9, nullptr}};
     for (const Case& c : cases) {
-        StageSpec s;
-        s.templates.push_back(TemplateSpec{"ビー", "bee", "bee"});
+        StageFixture s;
+        s.templates.push_back(TemplateFixture{"ビー", "bee", "bee"});
         s.openingTemplate = c.opening;
         Load(s);
         if (c.name == nullptr) {
@@ -352,7 +352,7 @@ TEST_F(StgFileTest, LayersAndStageTypePicturesAreLoadedByName) {
         {"", "", "", 4, "cloud.qnn"},
     };
     for (const Case& c : cases) {
-        StageSpec s;
+        StageFixture s;
         s.far = c.far;
         s.main = c.main;
         s.front = c.front;
@@ -373,7 +373,7 @@ TEST_F(StgFileTest, LayerPicturesGoToTheirSlotsAndDashKeepsTheOldPicture) {
     WritePicture("far.qpg", 900, 16);
     WritePicture("marine-back.qpg", 800, 8);
     WritePicture("bird2.qnn", 512, 64);
-    StageSpec s;
+    StageFixture s;
     s.far = "far.qpg";
     s.main = "main.qpg";
     s.front = "front.qpg";
@@ -405,7 +405,7 @@ TEST_F(StgFileTest, ColourPresetsSetTheTintsAndTheOpeningFade) {
     for (const Case& c : cases) {
         sceneTint = 0x123456;
         actorTint = 0x654321;
-        StageSpec s;
+        StageFixture s;
         s.preset = c.preset;
         Load(s);
         EXPECT_EQ(sceneTint, c.scene) << c.preset;
@@ -419,7 +419,7 @@ TEST_F(StgFileTest, ColourPresetsSetTheTintsAndTheOpeningFade) {
 
 TEST_F(StgFileTest, WithoutATitlePlayStartsWithTheOpeningConversation) {
     screenMode = 4;
-    StageSpec s;
+    StageFixture s;
     s.opening = "open";
     Load(s);
     EXPECT_EQ(screenMode, 1);
@@ -494,7 +494,7 @@ TEST_F(StgFileTest, TheFirstCharacterLoadsTheWeaponPictureOfTheStageAndSelection
     actors(playerSlot).motionPrefix = "tia";
     for (const WeaponCase& c : kWeaponCases) {
         selectedWeapon(1) = c.selected;
-        const std::string failure = LoadFailure(StageSpec{}, c.stage);  // no weapon picture exists
+        const std::string failure = LoadFailure(StageFixture{}, c.stage);  // no weapon picture exists
         EXPECT_NE(failure.find(std::string("\\cg\\") + c.picture), std::string::npos)
             << c.stage << " " << c.selected << ": " << failure;
     }
@@ -510,7 +510,7 @@ TEST_F(StgFileTest, TheWeaponSetsThePlayersFactors) {
     actors(playerSlot).motionPrefix = "tia";
     for (const WeaponCase& c : kWeaponCases) {
         selectedWeapon(1) = c.selected;
-        Load(StageSpec{}, c.stage);
+        Load(StageFixture{}, c.stage);
         const int expectedWidth = 100 + std::stoi(std::string(c.picture).substr(1, 3));
         EXPECT_EQ(TextureWidth(11), expectedWidth) << c.stage << " " << c.selected;
         EXPECT_FLOAT_EQ(actors(playerSlot).powerFactor, c.power) << c.stage << " " << c.selected;
@@ -526,7 +526,7 @@ TEST_F(StgFileTest, TheSecondCharacterHasPlainFactorsWhateverTheWeapon) {
         actors(playerSlot).powerFactor = 5;
         actors(playerSlot).speedFactor = 5;
         weaponReach(1) = 5;
-        Load(StageSpec{}, stage);  // no weapon picture is asked for
+        Load(StageFixture{}, stage);  // no weapon picture is asked for
         EXPECT_EQ(actors(playerSlot).powerFactor, 1.0f) << stage;
         EXPECT_EQ(actors(playerSlot).speedFactor, 1.0f) << stage;
         EXPECT_EQ(weaponReach(1), 1.0f) << stage;
@@ -536,8 +536,8 @@ TEST_F(StgFileTest, TheSecondCharacterHasPlainFactorsWhateverTheWeapon) {
 // ---- Starting a run or a stage ------------------------------------------------------------------------
 
 TEST_F(StgFileTest, ANewGameRefillsTheRunAndStartsTheFirstStage) {
-    folder_.Write("stk/stg1.stg", rt::EncodeCp932(StageText(StageSpec{})));
-    folder_.Write("stk/stg3.stg", rt::EncodeCp932(StageText(StageSpec{})));
+    folder_.Write("stk/stg1.stg", rt::EncodeCp932(StageText(StageFixture{})));
+    folder_.Write("stk/stg3.stg", rt::EncodeCp932(StageText(StageFixture{})));
     struct Case {
         const char* stage;
         bool newGame;
@@ -573,7 +573,7 @@ TEST_F(StgFileTest, AStageChangeKeepsTheRun) {
     actors(playerSlot).hp = 40;
     livesLeft = 2;
     score = 777;
-    Load(StageSpec{});
+    Load(StageFixture{});
     EXPECT_EQ(actors(playerSlot).hp, 40);
     EXPECT_EQ(livesLeft, 2);
     EXPECT_EQ(score, 777);
@@ -583,8 +583,8 @@ TEST_F(StgFileTest, AStageChangeKeepsTheRun) {
 
 class SpawnTest : public StgFileTest {
 protected:
-    void Templates(const std::vector<TemplateSpec>& templates) {
-        StageSpec s;
+    void Templates(const std::vector<TemplateFixture>& templates) {
+        StageFixture s;
         s.templates = templates;
         Load(s);
         rt::SeedRandom(11);
@@ -603,7 +603,7 @@ TEST_F(SpawnTest, HitPointsFollowDifficultyAndCompanionInSinglePrecision) {
         {2, 1, -25000, -32768},
     };
     for (const Case& c : cases) {
-        TemplateSpec t;
+        TemplateFixture t;
         t.hp = c.hp;
         Templates({t});
         difficulty = c.difficulty;
@@ -621,7 +621,7 @@ TEST_F(SpawnTest, FacingIsTheTemplatesFlippedByAMirroredPlayer) {
         int16_t playerFacing, expected;
     } cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 0}, {2, 1, 0}, {-1, 0, 1}};
     for (const Case& c : cases) {
-        TemplateSpec t;
+        TemplateFixture t;
         t.facing = c.templateFacing;
         Templates({t});
         actors(playerSlot).facing = c.playerFacing;
@@ -631,7 +631,7 @@ TEST_F(SpawnTest, FacingIsTheTemplatesFlippedByAMirroredPlayer) {
 }
 
 TEST_F(SpawnTest, CopiesTheTemplateAndClearsTheSlotsHitAndEffects) {
-    Templates({TemplateSpec{"エルク", "elk", "elkm", "W002", 80, 70, 90, 0, 0.5, 450, 60, -20, 120, 100}});
+    Templates({TemplateFixture{"エルク", "elk", "elkm", "W002", 80, 70, 90, 0, 0.5, 450, 60, -20, 120, 100}});
     actors(7).textureIndex = 33;
     actors(7).spawnWeight = 4;
     lastHitId(7) = "k1 1";
@@ -667,7 +667,7 @@ TEST_F(SpawnTest, PositionSentinelsDrawInOrder) {
         int16_t state;
     } cases[] = {{999, 40, 5}, {999, -999, 5}, {-80, -999, 1}, {0, -999, 1}, {0, 0, 1}};
     for (const Case& c : cases) {
-        TemplateSpec t;
+        TemplateFixture t;
         t.offsetX = c.offsetX;
         t.offsetY = c.offsetY;
         Templates({t});
@@ -700,7 +700,7 @@ TEST_F(SpawnTest, TheEntranceOrTheStanceMotionIsLoaded) {
     folder_.Write("stk/antsta1.qvn", "HY,0,0,8,8,0,0,7,0,0\r\n");
     folder_.Write("stk/antkam1.qvn", "HY,0,0,8,8,0,0,9,0,0\r\n");
     for (int offsetX : {999, 50}) {
-        TemplateSpec t;
+        TemplateFixture t;
         t.offsetX = offsetX;
         Templates({t});
         SpawnEnemy(9, 1);
@@ -709,7 +709,7 @@ TEST_F(SpawnTest, TheEntranceOrTheStanceMotionIsLoaded) {
 }
 
 TEST_F(SpawnTest, SlotsAbove10AndTemplatesTheStageLacksSpawnNothing) {
-    Templates({TemplateSpec{}, TemplateSpec{}});
+    Templates({TemplateFixture{}, TemplateFixture{}});
     for (int16_t slot : {11, 15}) {
         SpawnEnemy(slot, 1);
         EXPECT_EQ(actors(slot).state, 0) << slot;
@@ -727,16 +727,16 @@ TEST_F(SpawnTest, SlotsAbove10AndTemplatesTheStageLacksSpawnNothing) {
 
 class WavesTest : public StgFileTest {
 protected:
-    void Stage(int maxActive, int toDefeat, const std::vector<TemplateSpec>& templates) {
-        StageSpec s;
+    void Stage(int maxActive, int toDefeat, const std::vector<TemplateFixture>& templates) {
+        StageFixture s;
         s.maxActive = maxActive;
         s.toDefeat = toDefeat;
         s.templates = templates;
         Load(s);
         rt::SeedRandom(23);
     }
-    static TemplateSpec Weighted(const std::string& name, int weight) {
-        TemplateSpec t;
+    static TemplateFixture Weighted(const std::string& name, int weight) {
+        TemplateFixture t;
         t.name = name;
         t.weight = weight;
         return t;
@@ -859,7 +859,7 @@ TEST_F(WavesTest, BookedKillsLeadToTheStageClearConversation) {
 }
 
 TEST_F(WavesTest, AStageWithoutAClearConversationNeverClears) {
-    StageSpec s;
+    StageFixture s;
     s.clear = "";
     s.toDefeat = 0;
     Load(s);
