@@ -248,9 +248,10 @@ TEST_F(InterpreterTest, WarpsNextToThePlayerOrToARandomPlace) {
     EXPECT_EQ(actorY(slot_), 300 + dy);
 
     rt::SeedRandom(12);
-    Start(Hy(1) + "MOVA,0,997,0\r\n" + Hy(9));
+    Start(Hy(1) + "MOVA,0,997,998\r\n" + Hy(9));
     RunActorScript(slot_);
     rt::SeedRandom(12);
+    rt::Rnd();  // the depth offset is drawn, then unused by the warp to a random place
     const int x = rt::RndInt(800) + 100;
     const int y = rt::RndInt(120) + 250;
     EXPECT_EQ(actorX(slot_), x);
