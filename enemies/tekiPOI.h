@@ -1,0 +1,9 @@
+// The enemy kinds as data: one row per kind (dispatch names, physics, facing, the handler per state, the
+// think and walk-end decisions), run by the update core's engine.
+#pragma once
+#include <vector>
+
+#include "enemies/tekiUGOKI.h"
+
+// Every kind, in dispatch order. A name reaches at most one row.
+const std::vector<EnemyKind>& EnemyKinds();
