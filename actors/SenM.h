@@ -1,5 +1,4 @@
-// Hit resolution both ways: the player's and the companion's attacks on enemies, enemy attacks on the
-// player. (Interim header: only what other modules call so far; the hit resolution fills it in.)
+// Hit resolution both ways (interim header: only what other modules call so far).
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,4 @@
-// The enemy kinds as data: one row per kind (dispatch names, physics, facing, the handler per state, the
-// think and walk-end decisions), run by the update core's engine.
+// The enemy kinds as data: one row per kind, run by the update core's engine.
 #include "enemies/tekiPOI.h"
 
 #include "actors/Actors.h"

@@ -1,5 +1,4 @@
-// The enemy update core: the per-frame enemy update and its dispatch by name, knock-back and launch
-// physics, hit stun, the enemy texture cache, and the engine that runs a kind's row of the kinds table.
+// Enemy update core: per-frame update and name dispatch, knock-back, hit stun, texture cache, kinds engine.
 #pragma once
 #include <climits>
 #include <cstdint>

@@ -1,5 +1,4 @@
-// Placeholders for what the enemy update calls in modules not built yet; each does nothing.
-// PLACEHOLDER: remove each definition once its owner defines it.
+// PLACEHOLDERS for what the enemy update calls in modules not built yet; remove each once its owner has it.
 #include <string>
 
 #include "actors/SenM.h"

@@ -1,5 +1,4 @@
-// The conversation script engine. (Interim header: only the state other modules read so far; the
-// conversation engine fills it in.)
+// The conversation script engine (interim header: only the state other modules read so far).
 #pragma once
 #include <cstdint>
 
