@@ -6,12 +6,8 @@
 #include "actors/stgFile.h"
 #include "screens/KAIWA.h"
 
-// actors/tekiACT: a motion that is not loaded leaves the slot's previous motion in place.
-void LoadMotionScript(int16_t, const std::string&) {}
+// actors/tekiACT: the kill bookkeeping's score.
 int32_t score = 0;
-
-// enemies/tekiUGOKI: no enemy pictures.
-void AssignEnemyTextures(int16_t, int16_t) {}
 
 // screens/KAIWA: only the flag and the countdown reset of a conversation start; no script is read.
 void StartConversation(const std::string& name) {

@@ -1,11 +1,16 @@
-// The first playable character and the player state shared by both characters.
+// The first playable character, with the shared player frame, runner, drawing and pickup item.
 #pragma once
 #include <cstdint>
 #include <string>
 
-extern std::string playerAction;  // the player's action name ("", "ID", "ATKSTART", ...)
+// The player's action as text: "", "ID", "DEF", "JUMP", "ATK…", "J-ATK…", "DAM", "DOWN", "SIN" ...
+extern std::string playerAction;
 extern std::string queuedAction;  // the combo step queued for the running motion's link step
 extern std::string queuedMotion;
 extern int16_t livesLeft;
 
+// The water splash of an actor slot 0..15; size 1, 2 or 3 (any other size makes only the particles).
+void SpawnWaterSplash(int16_t slot, int16_t size);
+
+// Resets the module's state to start-up values (tests).
 void ResetTialActionState();
