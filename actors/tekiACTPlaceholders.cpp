@@ -23,4 +23,3 @@ void UpdateComboRecords(int16_t) {}
 void SummonMinionsNearLeader() {}
 
 void SummonMinionsAtRandom() {}
-
