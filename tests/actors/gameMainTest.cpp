@@ -22,9 +22,12 @@
 #include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "support/PlayedSounds.h"
 #include "support/TempFolder.h"
 
 namespace {
+
+using support::PlayedSounds;
 
 // A quiet play state: no actor, no fade, no conversation, the first character with full bars.
 class GameMainTest : public ::testing::Test {
@@ -77,17 +80,6 @@ protected:
         for (size_t i = 0; i < draws.size(); ++i)
             if (draws[i].texture == texture) return static_cast<long>(i);
         return -1;
-    }
-    // The names of the sounds played, by the load that filled each buffer ("flash4", ...).
-    static std::vector<std::string> PlayedSounds() {
-        std::vector<std::string> names;
-        for (const SoundRecord& r : Recorded().sounds) {
-            if (r.call != "play") continue;
-            const int group = (r.buffer - 1) / 10;
-            const std::string& path = soundNames(group, r.buffer - 10 * group);
-            names.push_back(path.substr(path.rfind('\\') + 1));
-        }
-        return names;
     }
 };
 
@@ -372,7 +364,7 @@ TEST_F(GameMainTest, ChargeLevelsFlashAndSoundOnceEachAndAChargePastItsReachStar
         EXPECT_EQ(chargeFrames, c.framesAfter);
         EXPECT_EQ(chargeFlashFrames, c.flash);
         EXPECT_EQ(PlayedSounds(), std::string(c.sound).empty() ? std::vector<std::string>{}
-                                                                : std::vector<std::string>{c.sound});
+                                                                : std::vector<std::string>{std::string("1:") + c.sound});
         for (const SoundRecord& r : Recorded().sounds)
             if (r.call == "load") {
                 EXPECT_EQ(r.name.rfind("\\game\\temp\\def\\", 0), 0u) << r.name;

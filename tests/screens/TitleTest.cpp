@@ -26,11 +26,14 @@
 #include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "support/PlayedSounds.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using support::PlayedSounds;
 
 constexpr int kEnter = 13, kShift = 16, kEsc = 27, kSpace = 32, kUp = 38, kDown = 40, kO = 79, kZ = 90;
 
@@ -72,18 +75,6 @@ protected:
         EnterTitleScreen();
         RunTitleFrame();
         ClearRecording();
-    }
-
-    // "group:name" of every sound played, the name as the load that filled its buffer asked for it.
-    static std::vector<std::string> PlayedSounds() {
-        std::vector<std::string> names;
-        for (const SoundRecord& r : Recorded().sounds) {
-            if (r.call != "play") continue;
-            const int group = (r.buffer - 1) / 10;
-            const std::string& path = soundNames(group, r.buffer - 10 * group);
-            names.push_back(std::to_string(group) + ":" + path.substr(path.rfind('\\') + 1));
-        }
-        return names;
     }
 
     // Runs title frames until the program ends; returns the number of frames run (the last one ends it).
