@@ -3,12 +3,8 @@
 // players/TIALACTION.h and screens/KAIWA.h).
 #include <string>
 
-#include "actors/gameMain.h"
 #include "actors/tekiACT.h"
 #include "players/TIALACTION.h"
-
-// actors/gameMain: no damage numbers.
-void SpawnDamagePopup(int16_t) {}
 
 // players/TIALACTION: the player's charge, the run's knock-outs, and the reset after a hit
 // (nothing to reset while the player is not built; the hit resolution sets the hit action itself).
