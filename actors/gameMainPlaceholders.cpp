@@ -35,7 +35,3 @@ void DrawScrollingFill(int16_t, int16_t, int16_t, int16_t) {}
 void EnterSelectionMenu() { screenMode = 4; }
 void EnterOptionsScreen() { screenMode = 3; }
 
-// platform/DX3DM: the text is drawn left aligned in the rectangle until the layer centres it.
-void DrawTextLargeCentred(std::string_view utf8, uint32_t colour, int left, int top, int right, int bottom) {
-    DrawTextLarge(utf8, colour, left, top, right, bottom);
-}
