@@ -31,3 +31,6 @@ extern int16_t enemiesToDefeat;  // kills still needed to clear the stage
 
 // The player's weapon reach (element 1), set with the power and speed factors by the stage start.
 extern rt::Array1<float, 0, 3> weaponReach;
+
+// Starts the stage named by stageName ("stg1" is a new game).
+void StartSelectedStage();
