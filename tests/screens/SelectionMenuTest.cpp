@@ -126,21 +126,22 @@ TEST_F(SelectionMenu, UpAndDownStopAtTheFirstRowAndAtTheLastReachableOne) {
 }
 
 TEST_F(SelectionMenu, UpIsReadBeforeDownAndLeftBeforeRight) {
+    // Both keys of a pair held: both act, in this order, as the sparks at the rows and modes passed show.
     gameMode = 1;
     selectRow = 3;
     Hold(kUp);
     Hold(kDown);
     Frame();
-    EXPECT_EQ(selectRow, 3);  // Up to row 2, then Down back to 3 (Down first would end on row 3 via 4, then 3)
-    EXPECT_EQ(SparkOrigins(), (std::vector<Point>{{258, 150}, {72, 310}}));
+    EXPECT_EQ(selectRow, 3);
+    EXPECT_EQ(SparkOrigins(), (std::vector<Point>{{258, 150}, {72, 310}}));  // row 2, then row 3
     Release(kUp);
     Release(kDown);
-    Frame();
-    gameMode = 1;
+    ResetParticleState();
     Hold(kLeft);
     Hold(kRight);
     Frame();
-    EXPECT_EQ(gameMode, 1);  // 1 → 5 → 1
+    EXPECT_EQ(gameMode, 1);
+    EXPECT_EQ(SparkOrigins(), (std::vector<Point>{{392, 310}, {72, 310}}));  // mode 5, then mode 1
 }
 
 TEST_F(SelectionMenu, AHeldDirectionRepeatsEveryEleventhFrame) {
