@@ -37,7 +37,9 @@ TEST(Replay, AMissingSettingsFileEndsAtStartUpWithoutWritingAnything) {
     const fs::path game = MakeSampleGameCopy("replay-no-settings");
     fs::remove(game / "start.ini");
     const std::string scoresBefore = ReadBytes(game / "scr.ini");
-    const int status = RunReplay(game, game.parent_path() / "replay-no-settings-out", "--frames 30");
+    // The start-up ends by itself once every file is deciphered; the frame limit only has to lie beyond the
+    // progress frames of the data preparation, one per file, whatever the sample holds.
+    const int status = RunReplay(game, game.parent_path() / "replay-no-settings-out", "--frames 5000");
     EXPECT_EQ(status, 1);
     EXPECT_FALSE(fs::exists(game / "start.ini"));
     EXPECT_EQ(ReadBytes(game / "scr.ini"), scoresBefore);
