@@ -1,8 +1,15 @@
 // The conversation script engine.
 #pragma once
 #include <cstdint>
+#include <string>
 
 extern int16_t conversationActive;  // 1 while a conversation runs
 
+// Starts the conversation stk\<name>.kai and runs its first step; an empty name starts nothing.
+// (Placeholder body in actors/stgFilePlaceholders.cpp until the engine is built.)
+void StartConversation(const std::string& name);
+
 // Runs the next step of the current conversation.
 void RunConversationScript();
+
+void ResetKaiwaState();

@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "actors/Actors.h"
+#include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
+#include "players/TIALACTION.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "screens/charaselect.h"
@@ -147,6 +149,10 @@ std::map<std::string, std::string> StateFields() {
     f["quitRequested"] = quitRequested ? "true" : "false";
     f["letterboxCounter"] = Number(letterboxCounter);
     f["frame"] = Number(static_cast<double>(PresentedFrameCount()));
+    f["score"] = Number(score);
+    f["bestComboHits"] = Number(bestComboHits);
+    f["bestComboDamage"] = Number(bestComboDamage);
+    f["defeatCount"] = Number(defeatCount);
     return f;
 }
 

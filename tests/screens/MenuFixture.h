@@ -13,6 +13,7 @@
 #include "actors/Actors.h"
 #include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "enemies/tekiUGOKI.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
@@ -64,17 +65,15 @@ protected:
         ResetCharaselectState();
         ResetConfigState();
         ResetGameOverState();
-        playerAction.clear();
-        leftKeyLatch = rightKeyLatch = upKeyLatch = downKeyLatch = 1;
-        livesLeft = 0;
+        ResetStgFileState();
+        ResetTekiUGOKIState();
+        ResetTialActionState();
+        ResetKaiwaState();
+        ResetTitleState();
+        leftKeyLatch = rightKeyLatch = upKeyLatch = downKeyLatch = 1;  // the menus' set-ups release them
         defeatCount = 0;
         score = 0;
         menuKeyLatch = 0;
-        conversationActive = 0;
-        stageName.clear();
-        farLayerImage.clear();
-        mainLayerImage.clear();
-        frontLayerImage.clear();
 
         dataBasePath = rt::ProgramFolder() + "\\temp";
         for (const char* effect : {"EFPRL7J", "EFPREN1", "EFPREN1b"}) {

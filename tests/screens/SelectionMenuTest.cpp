@@ -379,6 +379,8 @@ TEST_F(SelectionMenu, EachModeStartsItsFirstStageWithItsLivesAndLevel) {
         EXPECT_EQ(invulnerableFrames(1), 180);
         for (int slot = 5; slot <= 10; ++slot) EXPECT_EQ(comboHits(slot), 1);
     }
+    // A starting level of 6 is not below 6 (and the new game keeps the level within the unlocked ones).
+    unlockedSpLevel = 6;
     startSpLevel = 6;
     gameMode = 1;
     StartSelectedMode();
