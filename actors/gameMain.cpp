@@ -78,18 +78,6 @@ constexpr std::array<ChargeLevel, 5> kChargeLevels = {{
     {200, 100, "\\def\\flash2"},
 }};
 
-void AdvanceFrameClocks() {
-    frameClock += 1;
-    if (frameClock >= 256) frameClock = 0;
-    halfFrameClock += 0.5;
-    if (halfFrameClock >= 256) halfFrameClock = 0;
-}
-
-void AdvanceCursorFrame() {
-    cursorFrame = static_cast<int16_t>(cursorFrame + 1);
-    if (cursorFrame >= 16) cursorFrame = 0;
-}
-
 // Each controller whose prefix slot 1 has at that moment, in turn.
 void ReadPlayerInput() {
     for (const Controller& c : kControllers)

@@ -31,7 +31,3 @@ void UpdateCompanion(int16_t) {}
 void UpdateConversationWindows() {}
 void DrawScrollingFill(int16_t, int16_t, int16_t, int16_t) {}
 
-// screens/charaselect and config: only the screen mode changes, to the screens' empty frames.
-void EnterSelectionMenu() { screenMode = 4; }
-void EnterOptionsScreen() { screenMode = 3; }
-

@@ -33,6 +33,8 @@ public:
     // slot held. False when the backend cannot use it: the picture is freed and the slot keeps what it held.
     virtual bool StorePicture(int slot, SDL_Surface* picture, TextureFilter filter) = 0;
     virtual void ReleasePicture(int slot) = 0;
+    // Hands the picture of one slot to another (the destination is empty, the source becomes empty).
+    virtual void MovePicture(int from, int to) = 0;
 
     // One sprite with its converted arguments and the blend state; the slot may be empty or invalid.
     virtual void DrawSprite(const DrawRecord& draw) = 0;

@@ -293,6 +293,18 @@ void ReleaseTexture(int slot) {
     entry = TextureSlot{};
 }
 
+void MoveTexture(int from, int to) {
+    CheckSlot(from);
+    CheckSlot(to);
+    if (from == to) return;
+    ReleaseTexture(to);
+    TextureSlot& source = textureSlots[static_cast<size_t>(from)];
+    if (!source.loaded) return;
+    Active().MovePicture(from, to);
+    textureSlots[static_cast<size_t>(to)] = source;
+    source = TextureSlot{};
+}
+
 bool TextureLoaded(int slot) { return ValidSlot(slot) && textureSlots[static_cast<size_t>(slot)].loaded; }
 int TextureWidth(int slot) { return TextureLoaded(slot) ? textureSlots[static_cast<size_t>(slot)].width : 0; }
 int TextureHeight(int slot) { return TextureLoaded(slot) ? textureSlots[static_cast<size_t>(slot)].height : 0; }

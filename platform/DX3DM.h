@@ -26,6 +26,9 @@ void ReleaseDevices();
 // ReleaseTexture); the queries answer false / 0 for it.
 bool LoadTexture(int slot, std::string_view gamePath, uint32_t colorKey, TextureFilter filter = TextureFilter::None);
 void ReleaseTexture(int slot);
+// Moves the texture of one slot into another, releasing what the destination held; the source slot is left
+// empty. Nothing is copied and nothing is released twice. Moving a slot onto itself changes nothing.
+void MoveTexture(int from, int to);
 bool TextureLoaded(int slot);
 int TextureWidth(int slot);   // 0 for an empty slot
 int TextureHeight(int slot);

@@ -34,6 +34,12 @@ public:
         picture = nullptr;
     }
 
+    void MovePicture(int from, int to) override {
+        ReleasePicture(to);
+        pictures_[static_cast<size_t>(to)] = pictures_[static_cast<size_t>(from)];
+        pictures_[static_cast<size_t>(from)] = nullptr;
+    }
+
     void DrawSprite(const DrawRecord& draw) override { recording.draws.push_back(draw); }
     void DrawText(const TextRecord& text) override { recording.texts.push_back(text); }
     void Clear() override { ++recording.clears; }

@@ -105,6 +105,7 @@ public:
     void Reset() override;
     bool StorePicture(int slot, SDL_Surface* picture, TextureFilter filter) override;
     void ReleasePicture(int slot) override;
+    void MovePicture(int from, int to) override;
     void DrawSprite(const DrawRecord& draw) override;
     void DrawText(const TextRecord& text) override;
     void Clear() override;
@@ -281,6 +282,12 @@ void SdlBackendImpl::ReleasePicture(int slot) {
     if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
     if (entry.alphaTested != nullptr) SDL_DestroyTexture(entry.alphaTested);
     entry = SdlSlot{};
+}
+
+void SdlBackendImpl::MovePicture(int from, int to) {
+    ReleasePicture(to);
+    slots_[static_cast<size_t>(to)] = slots_[static_cast<size_t>(from)];
+    slots_[static_cast<size_t>(from)] = SdlSlot{};
 }
 
 SDL_BlendMode SdlBackendImpl::BlendModeFor(const DrawRecord& draw) const {

@@ -5,3 +5,5 @@
 void ReadMoriInput();
 // One pass of the player (slot 1) when its motion prefix is "mor": update and drawing.
 void UpdateMoriFrame();
+// The end of the knock-down motion: revival, the knock-out conversation, or game over.
+void HandleMoriKnockout();

@@ -30,6 +30,8 @@ void ResetPlayerAction();
 void ReadTialInput();
 // One pass of the player (slot 1) when its motion prefix is "tia": update and drawing.
 void UpdateTialFrame();
+// The end of the knock-down motion: revival, the knock-out conversation, or game over.
+void HandleTialKnockout();
 // One pass of the pickup item (slot 3): bobbing, drawing, being taken.
 void UpdatePickupItem();
 

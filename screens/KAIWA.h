@@ -13,4 +13,7 @@ extern int16_t menuKeyLatch;
 // (Placeholder body in actors/stgFilePlaceholders.cpp until the engine is built.)
 void StartConversation(const std::string& name);
 
+// Runs the next step of the current conversation.
+void RunConversationScript();
+
 void ResetKaiwaState();

@@ -200,20 +200,40 @@ void DoEvents() {
     if (ProcessWindowEvents()) Form_Unload();
 }
 
-void RunScreenFrame(void (*content)()) {
-    RunTrapped([content] {
+void AdvanceFrameClocks() {
+    frameClock += 1;
+    if (frameClock >= 256) frameClock = 0;
+    halfFrameClock += 0.5;
+    if (halfFrameClock >= 256) halfFrameClock = 0;
+}
+
+void AdvanceCursorFrame() {
+    cursorFrame = static_cast<int16_t>(cursorFrame + 1);
+    if (cursorFrame > 15) cursorFrame = 0;
+}
+
+namespace {
+// Begin the scene, clear, sprite batch, the content, end, present; a run-time failure inside is trapped.
+template <typename Content>
+void RunTrappedFrame(Content&& content) {
+    RunTrapped([&content] {
         BeginScene();
         ClearBackBuffer();
         BeginSpriteBatch();
         content();
-        frameClock += 1;
-        if (frameClock >= 256) frameClock = 0;
-        halfFrameClock += 0.5;
-        if (halfFrameClock >= 256) halfFrameClock = 0;
-        cursorFrame = static_cast<int16_t>(cursorFrame + 1);
-        if (cursorFrame > 15) cursorFrame = 0;
         EndSpriteBatch();
         EndScene();
         Present();
+    });
+}
+}  // namespace
+
+void RunScreenFrameWithOwnClocks(void (*content)()) { RunTrappedFrame(content); }
+
+void RunScreenFrame(void (*content)()) {
+    RunTrappedFrame([content] {
+        content();
+        AdvanceFrameClocks();
+        AdvanceCursorFrame();
     });
 }

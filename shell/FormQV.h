@@ -38,6 +38,12 @@ void DoEvents();
 // The screen frame contract: begin scene, clear, sprite batch, the content, clocks and cursor frame, end,
 // present. A run-time failure inside is trapped: ShutDownAndCleanUp and the end of the program.
 void RunScreenFrame(void (*content)());
+// The same frame for a procedure whose clocks and cursor frame advance at places of its own: the content
+// calls these two itself (frameClock +1 and halfFrameClock +0.5, each back to 0 at 256; cursorFrame +1, back
+// to 0 above 15).
+void RunScreenFrameWithOwnClocks(void (*content)());
+void AdvanceFrameClocks();
+void AdvanceCursorFrame();
 // The same trap around any other work of a frame (the data preparation's progress frame uses it).
 template <typename Work>
 void RunTrapped(Work&& work);

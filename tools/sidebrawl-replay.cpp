@@ -31,6 +31,9 @@
 #include "runtime/Random.h"
 #include "screens/Title.h"
 #include "screens/charaselect.h"
+#include "screens/config.h"
+#include "screens/gameOVER.h"
+#include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
 
 namespace fs = std::filesystem;
@@ -136,6 +139,17 @@ std::map<std::string, std::string> StateFields() {
     f["screenMode"] = Number(screenMode);
     f["gameSubState"] = Number(gameSubState);
     f["gameMode"] = Number(gameMode);
+    f["selectRow"] = Number(selectRow);
+    f["selectedCharacter"] = Number(selectedCharacter);
+    f["selectedWeapon"] = Number(selectedWeapon(1));
+    f["selectedCompanion"] = Number(selectedCompanion);
+    f["characterSlide"] = Number(characterSlide);
+    f["startCountdown"] = Number(startCountdown);
+    f["optionsCursor"] = Number(optionsCursor);
+    f["gameOverItem"] = Number(gameOverItem);
+    f["continueCountdown"] = Number(continueCountdown);
+    f["quitRequested"] = quitRequested ? "true" : "false";
+    f["letterboxCounter"] = Number(letterboxCounter);
     f["frame"] = Number(static_cast<double>(PresentedFrameCount()));
     f["score"] = Number(score);
     f["bestComboHits"] = Number(bestComboHits);

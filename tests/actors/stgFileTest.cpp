@@ -445,7 +445,8 @@ TEST_F(StgFileTest, TheSampleStagesReadUpToTheirPictures) {
     struct Case {
         const char* stage;
         int type;
-    } cases[] = {{"stg1", 1}, {"stg2", 2}, {"stg3", 3}, {"stg4", 4}, {"stg5", 30}};
+    } cases[] = {{"stg1", 1},  {"stg2", 2},  {"stg3", 3},    {"stg4", 4},
+                 {"stg5", 30}, {"stgEI", 1}, {"stgES", 2},   {"stgEM-H", 3}, {"stgEE3", 30}};
     for (const Case& c : cases) {
         std::string text;
         ASSERT_TRUE(rt::ReadWholeFile(sample / (std::string(c.stage) + ".stg"), text)) << c.stage;

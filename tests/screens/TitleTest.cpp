@@ -66,8 +66,11 @@ protected:
         fs::create_directories(folder_.Path() / "stk");
         fs::copy_file(fs::path(SIDEBRAWL_SOURCE_DIR) / "sample" / "game" / "stk" / "EFPRL7J.qvp",
                       folder_.Path() / "stk" / "EFPRL7J.qvp");
-        // The story's first stage for the quick start: no layers, no enemies, the fixed weapon picture.
-        fs::copy_file(folder_.Path() / "temp" / "cg" / "title.qpg", folder_.Path() / "temp" / "cg" / "W011.qnn");
+        // The pictures of the screens the items lead to, and of the story's first stage for the quick start
+        // (no layers, no enemies, the fixed weapon picture).
+        for (const char* name : {"W011.qnn", "W001.qnn", "tiaf1.qnn", "morf1.qnn", "titmask.qnn", "stage.qpg",
+                                 "figtial1.qnn", "figmori1.qnn", "zinub1.qnn"})
+            fs::copy_file(folder_.Path() / "temp" / "cg" / "title.qpg", folder_.Path() / "temp" / "cg" / name);
         std::ofstream(folder_.Path() / "stk" / "stg1.stg", std::ios::binary)
             << "\"\"\r\n1,0,64\r\n\"-\",\"-\",\"-\",0,\"\",1\r\n0,250,3000,460,150,380\r\n\"\"\r\n\"\"\r\n"
                "\"\"\r\n\"\",0\r\n\"\",\"\"\r\n\"\",0\r\n1,1,0,0\r\n";
