@@ -31,3 +31,14 @@ extern int16_t enemiesToDefeat;  // kills still needed to clear the stage
 
 // The player's weapon reach (element 1), set with the power and speed factors by the stage start.
 extern rt::Array1<float, 0, 3> weaponReach;
+
+// Frames left before the stage-clear conversation starts; 0 = not counting. Every conversation start
+// sets it to 0. (Placeholder definition in screens/KAIWAPlaceholders.cpp until the stage start lands.)
+extern int16_t stageClearDelay;
+
+// Reads stk\<stageName>.stg and builds the stage, then shows the title card or starts play with the
+// opening conversation. (Placeholder body in screens/KAIWAPlaceholders.cpp until the stage start lands.)
+void LoadStageFile();
+// sceneTint and actorTint from colourPreset 1..4; any other preset leaves both as they are.
+// (Placeholder body in screens/KAIWAPlaceholders.cpp until the stage start lands.)
+void SetTintsFromColourPreset();

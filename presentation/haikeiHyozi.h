@@ -5,6 +5,9 @@
 extern double cameraX;
 // Horizontal pan added to the screen x of the layers and of everything in the world.
 extern float cameraPanX;
+// The pan's target, set by the conversations; the stage title card zeroes both. (Placeholder definition
+// in screens/KAIWAPlaceholders.cpp until the layers land.)
+extern float cameraPanTargetX;
 
 // Resets the module's state to start-up values (tests).
 void ResetHaikeiHyoziState();
