@@ -1,6 +1,6 @@
 // Motion scripts: the .qvn loader, the enemy interpreter with its command steps, scripted moves, actor
 // drawing and the kill bookkeeping. (So far only what the conversations use; placeholder definitions in
-// screens/KAIWAPlaceholders.cpp until the unit lands.)
+// actors/stgFilePlaceholders.cpp and screens/KAIWAPlaceholders.cpp until the unit lands.)
 #pragma once
 #include <cstdint>
 #include <string>

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/Backend.h"
@@ -75,14 +76,107 @@ DrawRecord WithBlendState(DrawRecord draw) {
 
 namespace platform {
 
+namespace {
+
+enum class PictureFormat { Jpeg, Png, Bmp, Tga };
+
+// Pictures larger than this are refused before they are decoded (a header may claim any size).
+constexpr uint64_t kMaxPictureSide = 16384;
+constexpr uint64_t kMaxPicturePixels = 4096 * 4096;
+
+uint32_t ByteAt(std::string_view b, size_t i) { return static_cast<uint8_t>(b[i]); }
+uint32_t Be16(std::string_view b, size_t i) { return ByteAt(b, i) << 8 | ByteAt(b, i + 1); }
+uint32_t Le16(std::string_view b, size_t i) { return ByteAt(b, i) | ByteAt(b, i + 1) << 8; }
+uint32_t Be32(std::string_view b, size_t i) { return Be16(b, i) << 16 | Be16(b, i + 2); }
+uint32_t Le32(std::string_view b, size_t i) { return Le16(b, i) | Le16(b, i + 2) << 16; }
+
+// The first frame header of a JPEG stream, skipping stray bytes between markers as the decoder does.
+bool JpegSize(std::string_view b, uint64_t& width, uint64_t& height) {
+    size_t i = 2;
+    while (i + 1 < b.size()) {
+        if (ByteAt(b, i) != 0xFF || ByteAt(b, i + 1) == 0xFF) {
+            ++i;
+            continue;
+        }
+        const uint32_t marker = ByteAt(b, i + 1);
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            i += 2;
+            continue;
+        }
+        if (i + 4 > b.size()) return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (i + 9 > b.size()) return false;
+            height = Be16(b, i + 5);
+            width = Be16(b, i + 7);
+            return true;
+        }
+        i += 2 + Be16(b, i + 2);
+    }
+    return false;
+}
+
+// The size the picture's header states; false when it states none.
+bool HeaderSize(std::string_view b, PictureFormat format, uint64_t& width, uint64_t& height) {
+    switch (format) {
+        case PictureFormat::Jpeg:
+            return JpegSize(b, width, height);
+        case PictureFormat::Png:
+            if (b.size() < 24) return false;
+            width = Be32(b, 16);
+            height = Be32(b, 20);
+            return true;
+        case PictureFormat::Bmp:
+            if (b.size() < 26) return false;
+            if (Le32(b, 14) == 12) {  // OS/2 core header
+                width = Le16(b, 18);
+                height = Le16(b, 20);
+            } else {
+                const auto signedWidth = static_cast<int32_t>(Le32(b, 18));
+                const auto signedHeight = static_cast<int32_t>(Le32(b, 22));
+                width = static_cast<uint64_t>(std::abs(static_cast<int64_t>(signedWidth)));
+                height = static_cast<uint64_t>(std::abs(static_cast<int64_t>(signedHeight)));
+            }
+            return true;
+        case PictureFormat::Tga:
+            if (b.size() < 18) return false;
+            width = Le16(b, 12);
+            height = Le16(b, 14);
+            return true;
+    }
+    return false;
+}
+
+bool SizeAcceptable(std::string_view b, PictureFormat format) {
+    uint64_t width = 0, height = 0;
+    if (!HeaderSize(b, format, width, height)) return false;
+    return width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= kMaxPicturePixels;
+}
+
+}  // namespace
+
 // The game's file endings (.qpg, .qnn, .qtt, .qvt) say nothing reliable about the content, so the format
-// is found from the bytes; TGA has no signature and is tried last.
+// is found from the bytes. Only the formats the game's pictures come in are decoded (JPEG, PNG, BMP, and
+// TGA, which has no signature and is tried last), so outside data never reaches SDL_image's other parsers.
 SDL_Surface* DecodePicture(std::string_view bytes, uint32_t colorKey) {
+    struct Format {
+        PictureFormat format;
+        int (*is)(SDL_RWops*);
+        SDL_Surface* (*load)(SDL_RWops*);
+    };
+    static constexpr Format kFormats[] = {{PictureFormat::Jpeg, IMG_isJPG, IMG_LoadJPG_RW},
+                                          {PictureFormat::Png, IMG_isPNG, IMG_LoadPNG_RW},
+                                          {PictureFormat::Bmp, IMG_isBMP, IMG_LoadBMP_RW},
+                                          {PictureFormat::Tga, nullptr, IMG_LoadTGA_RW}};
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) return nullptr;
-    SDL_Surface* decoded = IMG_Load_RW(rw, 0);
-    if (decoded == nullptr && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0) decoded = IMG_LoadTyped_RW(rw, 0, "TGA");
+    SDL_Surface* decoded = nullptr;
+    for (const Format& format : kFormats) {
+        if (format.is != nullptr && format.is(rw) == 0) continue;
+        if (SizeAcceptable(bytes, format.format) && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0) decoded = format.load(rw);
+        break;
+    }
     SDL_RWclose(rw);
     if (decoded == nullptr) return nullptr;
     SDL_Surface* picture = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -22,7 +22,8 @@ void ReleaseDevices();
 
 // Loads a picture file (a game path, see rt::MapPath) into a slot, replacing and releasing what it held.
 // The colour key (ARGB, alpha included) becomes transparent black at load. False when the file is missing
-// or unreadable: the slot keeps what it held.
+// or unreadable: the slot keeps what it held. A slot outside 0..200 is a run-time failure (also for
+// ReleaseTexture); the queries answer false / 0 for it.
 bool LoadTexture(int slot, std::string_view gamePath, uint32_t colorKey, TextureFilter filter = TextureFilter::None);
 void ReleaseTexture(int slot);
 bool TextureLoaded(int slot);

@@ -156,8 +156,11 @@ bool SdlBackendImpl::CreateRenderer(Uint32 flags) {
         return false;
     }
     SDL_SetTextureScaleMode(backBuffer_, SDL_ScaleModeLinear);
+    // Only a graphics card's presents wait for the retrace: the software renderer reports vsync but its
+    // window updates do not wait.
     SDL_RendererInfo info{};
-    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    vsync_ = (flags & SDL_RENDERER_PRESENTVSYNC) != 0 && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+             (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     return true;
 }
 
@@ -379,7 +382,7 @@ const CachedText* SdlBackendImpl::RenderedLine(std::string_view line, uint32_t r
 // a lone LF is no character of its own. Text is always drawn with normal alpha blending.
 void SdlBackendImpl::DrawText(const TextRecord& text) {
     if (renderer_ == nullptr || font_ == nullptr) return;
-    if (text.right <= text.left || text.bottom <= text.top) return;
+    if (text.right <= text.left || text.bottom <= text.top || (text.colour >> 24) == 0) return;
     const SDL_Rect clip{text.left, text.top, text.right - text.left, text.bottom - text.top};
     SDL_RenderSetClipRect(renderer_, &clip);
     const uint8_t alpha = static_cast<uint8_t>(text.colour >> 24);

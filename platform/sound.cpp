@@ -16,10 +16,7 @@
 #include "runtime/Paths.h"
 #include "shell/FILELOAD.h"
 #include "shell/angou.h"
-
-// The stage values of the stage file loader.
-extern int16_t stageNumber;
-extern int16_t colourPreset;
+#include "actors/stgFile.h"
 
 bool directSoundOpen = false;
 rt::Array1<SoundBuffer, 0, 200> soundBuffers;

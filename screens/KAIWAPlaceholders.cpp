@@ -5,22 +5,13 @@
 #include <string_view>
 
 #include "actors/SenM.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/DX3DM.h"
 #include "players/TIALACTION.h"
-#include "presentation/haikeiHyozi.h"
 #include "screens/Title.h"
 #include "screens/gameOVER.h"
 
-// actors/stgFile.h: no stage is read; the tints stay as they are.
-int16_t stageClearDelay = 0;
-void LoadStageFile() {}
-void SetTintsFromColourPreset() {}
-
-// actors/tekiACT.h: no motion is loaded (a missing motion leaves the previous one in place).
-void LoadMotionScript(int16_t, const std::string&) {}
-int32_t score = 0;
+// actors/tekiACT.h: the kill counters (LoadMotionScript and score stand in actors/stgFilePlaceholders.cpp).
 int16_t killsKoneko = 0;
 int16_t killsSkullGold = 0;
 int16_t killsLichShadow = 0;
@@ -33,9 +24,6 @@ int16_t killsScorpion = 0;
 int16_t defeatCount = 0;
 
 // players/TIALACTION.h
-std::string playerAction;
-std::string queuedAction;
-std::string queuedMotion;
 int16_t rightKeyLatch = 0;
 int16_t leftKeyLatch = 0;
 int16_t upKeyLatch = 0;
@@ -44,9 +32,6 @@ int16_t attackKeyLatch = 0;
 int16_t chargeFrames = 0;
 int16_t chargeFlashFrames = 0;
 int16_t topChargeMoveCount = 0;
-
-// presentation/haikeiHyozi.h
-float cameraPanTargetX = 0;
 
 // screens/Title.h
 int16_t menuKeyLatch = 0;

@@ -3,5 +3,8 @@
 
 #include "shell/FormQV.h"
 
+int16_t quickStartFlag = 0;
+
 void EnterTitleScreen() {}
 void RunTitleFrame() { RunScreenFrame([] {}); }
+void ResetTitleState() { quickStartFlag = 0; }

@@ -1,7 +1,9 @@
 // The recording backend: what it records, the key table and the frame calls' hooks.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlatformTestSupport.h"
@@ -93,6 +95,20 @@ TEST_F(RecordingBackendTest, TextureTableAnswersFromTheLoadedPictures) {
     }
     EXPECT_THROW(LoadTexture(201, GamePath("b.qtt"), 0), rt::RuntimeFailure);
     EXPECT_THROW(LoadTexture(-1, GamePath("b.qtt"), 0), rt::RuntimeFailure);
+}
+
+TEST_F(RecordingBackendTest, PicturesClaimingAHugeSizeAreRefusedBeforeDecoding) {
+    // A TGA header of 60000 × 60000 and a BMP header of 100000 × 2, both followed by a few bytes.
+    std::string tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, '\x60', '\xEA', '\x60', '\xEA', 32, 0x28};
+    std::string bmp = "BM";
+    bmp += std::string(12, '\0');
+    const unsigned char info[12] = {40, 0, 0, 0, 0xA0, 0x86, 0x01, 0, 2, 0, 0, 0};
+    bmp.append(reinterpret_cast<const char*>(info), sizeof info);
+    for (auto& [name, bytes] : {std::pair{std::string("big.qtt"), tga}, std::pair{std::string("big.bmp"), bmp}}) {
+        std::ofstream(FilePath(name), std::ios::binary) << bytes << std::string(64, '\x7F');
+        EXPECT_FALSE(LoadTexture(4, GamePath(name), 0)) << name;
+    }
+    EXPECT_FALSE(TextureLoaded(4));
 }
 
 TEST_F(RecordingBackendTest, ReleaseDevicesEmptiesSlotsOneToTwoHundredOnly) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -136,6 +138,39 @@ TEST_F(MainLoopDispatch, AFailureInsideAFrameEndsThroughTheShutDownOnce) {
     EXPECT_EQ(Recorded().presents, 0);
     // A second end (a close event after the trap) does not run the shut-down again.
     EXPECT_THROW(ShutDownAndEnd(kExitOk), rt::EndProgram);
+}
+
+}  // namespace
+
+#include <filesystem>
+
+#include "runtime/Paths.h"
+#include "shell/angou.h"
+
+namespace {
+
+TEST(ShutDown, ATrappedFailureSavesTheSettingsThatWereLoadedAndRemovesTheDataFolder) {
+    namespace fs = std::filesystem;
+    SelectBackend(BackendKind::Recording);
+    ResetFormState();
+    ResetSettingsState();
+    const fs::path folder = fs::temp_directory_path() / ("sidebrawl-shutdown-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "temp" / "cg");
+    rt::SetProgramFolder(folder.string());
+    dataBasePath = rt::ProgramFolder() + "\\temp";
+    settingsLoaded = true;
+    bgmVolume = 1234;
+    characterCount = 0;
+    EXPECT_THROW(RunScreenFrame([] { rt::Fail("a value out of range"); }), rt::EndProgram);
+    std::string start;
+    ASSERT_TRUE(rt::ReadWholeFile(folder / "start.ini", start));
+    EXPECT_EQ(start.substr(0, 6), "1234\r\n");
+    EXPECT_TRUE(fs::exists(folder / "scr.ini"));
+    EXPECT_FALSE(fs::exists(folder / "temp"));
+    ResetSettingsState();
+    ResetFormState();
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Pixel tests of the SDL backend, rendered headless with the software renderer into the 640 × 480 back buffer.
+// The SDL backend, headless with the software renderer: pixels of the 640 × 480 back buffer, window events, keys.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ void ExpectColourNear(uint32_t actual, uint32_t expected, int tolerance, const s
     }
 }
 
-class SdlPixelTest : public platform_test::PlatformFolderTest {
+class SdlBackendTest : public platform_test::PlatformFolderTest {
 protected:
     void SetUp() override {
         PlatformFolderTest::SetUp();
@@ -93,7 +93,7 @@ uint32_t Gradient(int x, int y) {
     return 0xFF000000u | static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 10) << 8 | 0x40u;
 }
 
-TEST_F(SdlPixelTest, MirroredDrawsLandInTheSameRectangleFlipped) {
+TEST_F(SdlBackendTest, MirroredDrawsLandInTheSameRectangleFlipped) {
     LoadPicture(1, "cell.qnn", 32, 24, Gradient);
     DrawCell(1, 32, 24, 1, 1, 0, 0, 100, 50);
     const std::vector<uint32_t> plain = Frame();
@@ -125,7 +125,7 @@ TEST_F(SdlPixelTest, MirroredDrawsLandInTheSameRectangleFlipped) {
     }
 }
 
-TEST_F(SdlPixelTest, QuarterTurnAboutTheCentreTurnsTheCellInPlaceClockwise) {
+TEST_F(SdlBackendTest, QuarterTurnAboutTheCentreTurnsTheCellInPlaceClockwise) {
     constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kGrey = 0xFF808080;
     LoadPicture(1, "corners.qnn", 32, 32, [&](int x, int y) {
         if (y < 16) return x < 16 ? kRed : kGreen;
@@ -143,7 +143,7 @@ TEST_F(SdlPixelTest, QuarterTurnAboutTheCentreTurnsTheCellInPlaceClockwise) {
 
 // Every pixel whose centre maps back, through the inverse of the sprite transform, well inside a texel of
 // the gradient cell shows that texel; every pixel that maps outside the cell stays black.
-TEST_F(SdlPixelTest, EveryPixelFollowsTheSpriteTransform) {
+TEST_F(SdlBackendTest, EveryPixelFollowsTheSpriteTransform) {
     struct Case {
         float scaleX, scaleY;
         int centre;
@@ -178,7 +178,7 @@ TEST_F(SdlPixelTest, EveryPixelFollowsTheSpriteTransform) {
     }
 }
 
-TEST_F(SdlPixelTest, ScaleIsAboutTheSourceRectanglesTopLeftCorner) {
+TEST_F(SdlBackendTest, ScaleIsAboutTheSourceRectanglesTopLeftCorner) {
     LoadPicture(1, "sheet.qnn", 64, 16, [](int x, int) { return x < 32 ? 0xFF000040u : 0xFFFF0000u; });
     // The right-hand cell (32..64) scaled by 2 from (300, 200).
     DrawSprite(1, 32, 0, 64, 16, 2, 2, 0, 0, 0, 300, 200, kWhite);
@@ -188,7 +188,7 @@ TEST_F(SdlPixelTest, ScaleIsAboutTheSourceRectanglesTopLeftCorner) {
     EXPECT_EQ(At(frame, 363, 231), 0xFF0000u);
 }
 
-TEST_F(SdlPixelTest, ColourKeyMatchesTheWholeArgbValue) {
+TEST_F(SdlBackendTest, ColourKeyMatchesTheWholeArgbValue) {
     struct Case {
         uint32_t pixel, key;
         bool transparent;
@@ -208,7 +208,7 @@ TEST_F(SdlPixelTest, ColourKeyMatchesTheWholeArgbValue) {
     }
 }
 
-TEST_F(SdlPixelTest, ColourModulatesEachChannel) {
+TEST_F(SdlBackendTest, ColourModulatesEachChannel) {
     LoadPicture(1, "white.qnn", 8, 8, Solid(kWhite));
     DrawSpriteAt(1, 0, 0, 0xFF804020);
     DrawSpriteAt(1, 20, 0, 0x80FFFFFF);  // half alpha over black
@@ -217,7 +217,7 @@ TEST_F(SdlPixelTest, ColourModulatesEachChannel) {
     ExpectColourNear(At(frame, 24, 4), 0x808080, 2, "half alpha");
 }
 
-TEST_F(SdlPixelTest, BlendFactorsOverAGreyBackground) {
+TEST_F(SdlBackendTest, BlendFactorsOverAGreyBackground) {
     struct Case {
         DestBlend factor;
         uint32_t colour;
@@ -250,7 +250,7 @@ TEST_F(SdlPixelTest, BlendFactorsOverAGreyBackground) {
     }
 }
 
-TEST_F(SdlPixelTest, AlphaBlendingOffSkipsClearTexelsAndDrawsTheRestOpaque) {
+TEST_F(SdlBackendTest, AlphaBlendingOffSkipsClearTexelsAndDrawsTheRestOpaque) {
     // Three 8-pixel columns: alpha 0, alpha 0x40 green, opaque blue.
     LoadPicture(1, "columns.qnn", 24, 8, [](int x, int) {
         if (x < 8) return 0x00FF0000u;
@@ -276,7 +276,7 @@ TEST_F(SdlPixelTest, AlphaBlendingOffSkipsClearTexelsAndDrawsTheRestOpaque) {
     EXPECT_NE(blended, 0xFFFFFFu);
 }
 
-TEST_F(SdlPixelTest, EmptyOrInvalidSlotsDrawNothing) {
+TEST_F(SdlBackendTest, EmptyOrInvalidSlotsDrawNothing) {
     LoadPicture(1, "white.qnn", 8, 8, Solid(kWhite));
     ReleaseTexture(1);
     for (double slot : {13.0, 1.0, 201.0, -1.0, 0.0}) {
@@ -286,13 +286,13 @@ TEST_F(SdlPixelTest, EmptyOrInvalidSlotsDrawNothing) {
     ExpectDrawnOnlyInside(Frame(), Rect{0, 0, 0, 0}, false);
 }
 
-TEST_F(SdlPixelTest, SourceRectangleBeyondThePictureDrawsOnlyThePicturesPart) {
+TEST_F(SdlBackendTest, SourceRectangleBeyondThePictureDrawsOnlyThePicturesPart) {
     LoadPicture(1, "white.qnn", 8, 8, Solid(kWhite));
     DrawSprite(1, 4, -4, 12, 8, 1, 1, 0, 0, 0, 100, 100, kWhite);
     ExpectDrawnOnlyInside(Frame(), Rect{100, 104, 104, 112});
 }
 
-TEST_F(SdlPixelTest, PicturesAreRecognisedByContentWhateverTheirEnding) {
+TEST_F(SdlBackendTest, PicturesAreRecognisedByContentWhateverTheirEnding) {
     SDL_Surface* surface = platform_test::MakeSurface(12, 10, Solid(0xFF2080C0));
     ASSERT_EQ(IMG_SavePNG(surface, FilePath("png.qvt").c_str()), 0);
     ASSERT_EQ(IMG_SaveJPG(surface, FilePath("jpeg.qpg").c_str(), 95), 0);
@@ -323,7 +323,7 @@ TEST_F(SdlPixelTest, PicturesAreRecognisedByContentWhateverTheirEnding) {
     EXPECT_EQ(TextureWidth(3), 12);
 }
 
-TEST_F(SdlPixelTest, TextStaysInsideItsRectangle) {
+TEST_F(SdlBackendTest, TextStaysInsideItsRectangle) {
     DrawTextLarge("テスト文字ABC", 0xFFFFFFFF, 100, 100, 400, 140);
     ExpectDrawnOnlyInside(Frame(), Rect{100, 100, 400, 140});
     ClearBackBuffer();
@@ -334,7 +334,7 @@ TEST_F(SdlPixelTest, TextStaysInsideItsRectangle) {
     ExpectDrawnOnlyInside(Frame(), Rect{0, 0, 0, 0}, false);
 }
 
-TEST_F(SdlPixelTest, TextLinesBreakOnlyAtCarriageReturns) {
+TEST_F(SdlBackendTest, TextLinesBreakOnlyAtCarriageReturns) {
     auto drawnRows = [&](const std::string& text) {
         ClearBackBuffer();
         DrawTextLarge(text, 0xFFFFFFFF, 100, 100, 400, 300);
@@ -358,7 +358,7 @@ TEST_F(SdlPixelTest, TextLinesBreakOnlyAtCarriageReturns) {
     EXPECT_EQ(drawnRows("上\n下"), oneLine);
 }
 
-TEST_F(SdlPixelTest, BackBufferIsSavedAsPng) {
+TEST_F(SdlBackendTest, BackBufferIsSavedAsPng) {
     LoadPicture(1, "white.qnn", 8, 8, Solid(0xFF336699));
     DrawSpriteAt(1, 5, 7, kWhite);
     const std::string png = (folder_ / "frame.png").string();
@@ -377,7 +377,7 @@ TEST_F(SdlPixelTest, BackBufferIsSavedAsPng) {
     SDL_FreeSurface(argb);
 }
 
-TEST_F(SdlPixelTest, ReleaseDevicesEmptiesSlotsOneToTwoHundredAndClosesTheDevice) {
+TEST_F(SdlBackendTest, ReleaseDevicesEmptiesSlotsOneToTwoHundredAndClosesTheDevice) {
     LoadPicture(1, "a.qnn", 8, 8, Solid(kWhite));
     LoadPicture(200, "b.qnn", 8, 8, Solid(kWhite));
     ReleaseDevices();
@@ -390,6 +390,30 @@ TEST_F(SdlPixelTest, ReleaseDevicesEmptiesSlotsOneToTwoHundredAndClosesTheDevice
     // The device can be opened again.
     InitDirect3D();
     EXPECT_TRUE(ReadBackBufferPixels(pixels));
+}
+
+TEST_F(SdlBackendTest, WindowCloseAndQuitEventsAskForTheClose) {
+    EXPECT_FALSE(ProcessWindowEvents());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(ProcessWindowEvents());
+    EXPECT_FALSE(ProcessWindowEvents());
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&close);
+    EXPECT_TRUE(ProcessWindowEvents());
+}
+
+TEST_F(SdlBackendTest, InjectedKeysOverrideTheKeyboard) {
+    Hooks().beforeWindowEvents = [] { SetInjectedKey(90, true); };
+    ProcessWindowEvents();
+    EXPECT_EQ(IsKeyDown(90), -1);
+    EXPECT_EQ(IsKeyDown(88), 0);
+    Hooks().beforeWindowEvents = [] { SetInjectedKey(90, false); };
+    ProcessWindowEvents();
+    EXPECT_EQ(IsKeyDown(90), 0);
 }
 
 TEST(SdlDeviceTest, NoRendererShowsTheMessageAndEnds) {
