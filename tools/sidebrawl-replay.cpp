@@ -26,7 +26,9 @@
 #include "platform/DX3DM.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
+#include "screens/KAIWA.h"
 #include "screens/charaselect.h"
+#include "screens/stageNameWindow.h"
 #include "shell/FormQV.h"
 
 namespace fs = std::filesystem;
@@ -133,6 +135,12 @@ std::map<std::string, std::string> StateFields() {
     f["gameSubState"] = Number(gameSubState);
     f["gameMode"] = Number(gameMode);
     f["frame"] = Number(static_cast<double>(PresentedFrameCount()));
+    f["conversationActive"] = Number(conversationActive);
+    f["conversationPos"] = Number(conversationPos);
+    f["worldHidden"] = Number(worldHidden);
+    f["typingFinished"] = Number(typingFinished);
+    f["stageNameTimer"] = Number(stageNameTimer);
+    f["stageNameResultFlag"] = Number(stageNameResultFlag);
     return f;
 }
 

@@ -2,12 +2,16 @@
 // the advance keys.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/SoundFiles.h"
+#include "runtime/DataFile.h"
 #include "runtime/Failure.h"
+#include "support/ScratchFolder.h"
 #include "screens/ConversationFixture.h"
 
 namespace {
@@ -606,6 +610,43 @@ TEST_F(KaiwaTest, AConfirmKeyHurriesTheTextThenAdvancesAfterTheLatch) {
     HandleConversationInput();
     EXPECT_EQ(conversationPos, 3);
     EXPECT_EQ(conversationActive, 0);
+}
+
+// ---- The sample game's scripts -------------------------------------------------------------------------
+
+// Every sample script reads; the faces and voices it names are in the sample's pictures and sounds, and
+// together the scripts use every code of the engine.
+TEST_F(KaiwaTest, TheSampleScriptsReadAndNameOnlySamplePicturesAndVoices) {
+    const std::filesystem::path sample = std::filesystem::path(SIDEBRAWL_SOURCE_DIR) / "sample";
+    const std::string pictures = support::ReadBytes(sample / "pictures.txt");
+    const std::string sounds = support::ReadBytes(sample / "sounds.txt");
+    std::set<int> codes;
+    int scripts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(sample / "game" / "stk")) {
+        if (entry.path().extension() != ".kai") continue;
+        ++scripts;
+        const std::string file = entry.path().filename().string();
+        rt::DataFileReader reader;
+        reader.SetBytes(rt::EncodeCp932(support::ReadBytes(entry.path())));
+        ASSERT_NO_THROW(ReadConversationRecords(reader)) << file;
+        for (int e = 1; e <= kLastConversationRecord; ++e) {
+            const ConversationRecord& r = conversationRecords(e);
+            codes.insert(r.code);
+            if (r.code != 1 && r.code != 2) continue;
+            if (!r.name.empty()) {
+                EXPECT_NE(pictures.find("cg/" + r.name + ".qnn "), std::string::npos) << file << ": " << r.name;
+            }
+            if (r.voice != "NON") {
+                EXPECT_NE(sounds.find("qma/" + r.voice + ".qma voice"), std::string::npos) << file << ": " << r.voice;
+            }
+        }
+    }
+    EXPECT_GT(scripts, 0);
+    EXPECT_NE(pictures.find(std::string("cg/") + kGiftMessageFace + ".qnn "), std::string::npos);
+    EXPECT_NE(sounds.find(std::string("def/") + kAdvanceClickSound + ".qv3 "), std::string::npos);
+    for (int code : {-2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20, 21, 22, 23, 24, 36, 37, 40,
+                     41, 42, 43})
+        EXPECT_EQ(codes.count(code), 1u) << code;
 }
 
 }  // namespace
