@@ -7,6 +7,8 @@
 
 #include "actors/Actors.h"
 #include "actors/stgFilePlaceholders.h"
+#include "actors/tekiACT.h"
+#include "enemies/tekiUGOKI.h"
 #include "platform/DX3DM.h"
 #include "platform/sound.h"
 #include "platform/vox.h"

@@ -2,9 +2,5 @@
 // lands, then it is deleted here (see stgFilePlaceholders.h).
 #include "actors/stgFilePlaceholders.h"
 
-// actors/tekiACT: a motion that is not loaded leaves the slot's previous motion in place.
-void LoadMotionScript(int16_t, const std::string&) {}
+// actors/tekiACT: the kill bookkeeping's score.
 int32_t score = 0;
-
-// enemies/tekiUGOKI: no enemy pictures.
-void AssignEnemyTextures(int16_t, int16_t) {}

@@ -5,9 +5,5 @@
 #include <cstdint>
 #include <string>
 
-// actors/tekiACT.h: the motion-script loader and the kill bookkeeping's score.
-void LoadMotionScript(int16_t slot, const std::string& name);
+// actors/tekiACT.h: the kill bookkeeping's score.
 extern int32_t score;
-
-// enemies/tekiUGOKI.h: the enemy texture cache.
-void AssignEnemyTextures(int16_t slot, int16_t templateNumber);

@@ -20,7 +20,6 @@
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
-#include "screens/Title.h"
 #include "screens/Window.h"
 #include "screens/stageNameWindow.h"
 #include "shell/FILELOAD.h"

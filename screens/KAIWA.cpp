@@ -37,6 +37,7 @@ int16_t typeTick = 0;
 int16_t typingFinished = 0;
 int16_t autoAdvanceCountdown = 0;
 int16_t worldHidden = 0;
+int16_t menuKeyLatch = 0;
 
 namespace {
 
@@ -391,4 +392,5 @@ void ResetKaiwaState() {
     typingFinished = 0;
     autoAdvanceCountdown = 0;
     worldHidden = 0;
+    menuKeyLatch = 0;
 }

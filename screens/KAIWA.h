@@ -46,6 +46,10 @@ extern int16_t typingFinished;         // 1 once the whole text is shown
 extern int16_t autoAdvanceCountdown;   // frames until the next step runs by itself; 0 = none
 extern int16_t worldHidden;            // 1 = the in-game frame draws only the windows
 
+// The shared key latch of the menus, the pause key and the conversations: a confirm key acts only while
+// it is 0; only the conversation's advance counts it down while a confirm key is held.
+extern int16_t menuKeyLatch;
+
 // The click of the advance key and the gift messages' face.
 constexpr const char* kAdvanceClickSound = "comm1";
 constexpr const char* kGiftMessageFace = "damF1";

@@ -8,7 +8,6 @@
 #include "runtime/Failure.h"
 #include "runtime/Text.h"
 #include "screens/KAIWA.h"
-#include "screens/Title.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "actors/Actors.h"
-#include "actors/SenM.h"
 #include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/DX3DM.h"
+#include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/Particle.h"
 #include "presentation/haikeiHyozi.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "actors/Actors.h"
-#include "actors/SenM.h"
 #include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
@@ -109,15 +108,16 @@ public:
         StartConversation("t");
     }
 
-    // A 256 × 256 face picture in the data folder.
-    void Face(const std::string& name) {
+    // A 256 × 256 picture in the data folder's cg folder.
+    void Picture(const std::string& file) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(surface, nullptr);
         SDL_FillRect(surface, nullptr, 0xFF808080);
-        folder_.Write("temp/cg/" + name + ".qnn", "");
-        ASSERT_EQ(IMG_SavePNG(surface, (folder_.Path() / "temp/cg" / (name + ".qnn")).c_str()), 0);
+        folder_.Write("temp/cg/" + file, "");
+        ASSERT_EQ(IMG_SavePNG(surface, (folder_.Path() / "temp/cg" / file).c_str()), 0);
         SDL_FreeSurface(surface);
     }
+    void Face(const std::string& name) { Picture(name + ".qnn"); }
 
     static void Key(int code, bool down) { SetRecordedKey(code, down); }
 

@@ -314,7 +314,16 @@ TEST_F(KaiwaTest, EachCodeDoesItsWorkAndGoesOnOrWaits) {
              EXPECT_EQ(spLevel, 6);
          },
          1, 0},
-        {"22 back to the title", {{22}, {0}}, [] { worldHidden = 1; }, [] { EXPECT_EQ(worldHidden, 0); }, 1, 0},
+        {"22 back to the title", {{22}, {0}},
+         [this] {
+             Picture("title.qpg");
+             worldHidden = 1;
+         },
+         [] {
+             EXPECT_EQ(worldHidden, 0);
+             EXPECT_EQ(screenMode, 2);
+         },
+         1, 0},
         {"23 the next card shows the results", {{23}, {0}}, [] {}, [] { EXPECT_EQ(stageNameResultFlag, 1); }, 2, 0},
         {"40 the camera pan's target", {{40, "", -120}, {0}}, [] {},
          [] { EXPECT_EQ(cameraPanTargetX, -120.0f); }, 2, 0},
