@@ -7,56 +7,40 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 
 #include "actors/Actors.h"
 #include "actors/stgFile.h"
-#include "platform/Backend.h"
+#include "fuzz/FuzzFolder.h"
 #include "platform/Recording.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "runtime/Failure.h"
-#include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
 #include "screens/Window.h"
 #include "screens/stageNameWindow.h"
 #include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
-#include "shell/angou.h"
 
 namespace {
 
-std::filesystem::path folder;
-
-void RemoveFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-}
-
-void MakeFolder() {
-    char name[] = "/tmp/fuzz-kai-XXXXXX";
-    if (mkdtemp(name) == nullptr) abort();
-    folder = name;
-    std::filesystem::create_directories(folder / "stk");
-    std::filesystem::create_directories(folder / "temp" / "cg");
-    rt::SetProgramFolder(folder.string());
-    dataBasePath = rt::ProgramFolder() + "\\temp";
-    SelectBackend(BackendKind::Recording);
-    // One face the scripts may name ("f"); every other face is missing.
-    SDL_Surface* face = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (face == nullptr || IMG_SavePNG(face, (folder / "temp" / "cg" / "f.qnn").c_str()) != 0) abort();
-    SDL_FreeSurface(face);
-    atexit(RemoveFolder);
+// One face the scripts may name ("f"); every other face is missing.
+void WriteFace() {
+    static const bool written = [] {
+        SDL_Surface* face = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (face == nullptr || IMG_SavePNG(face, (FuzzProgramFolder() / "temp" / "cg" / "f.qnn").c_str()) != 0)
+            abort();
+        SDL_FreeSurface(face);
+        return true;
+    }();
+    (void)written;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (folder.empty()) MakeFolder();
-    std::ofstream(folder / "stk" / "fuzz.kai", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    WriteFace();
+    WriteFuzzInput("stk/fuzz.kai", data, size);
     ResetActorTables();
     ResetKaiwaState();
     ResetWindowState();
