@@ -80,7 +80,6 @@ public:
         ResetTitleState();
         ResetVoxState();
         ResetSoundState();
-        menuKeyLatch = 0;
         letterboxCounter = 0;
         score = 0;
         defeatCount = 0;
