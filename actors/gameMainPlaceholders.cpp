@@ -6,7 +6,6 @@
 #include "players/INUACTION.h"
 #include "players/MORIACTION.h"
 #include "players/TIALACTION.h"
-#include "screens/Window.h"
 #include "screens/charaselect.h"
 #include "screens/config.h"
 #include "shell/FormQV.h"
@@ -27,7 +26,4 @@ void ReadMoriInput() {}
 void UpdateMoriFrame() {}
 void UpdateCompanion(int16_t) {}
 
-// screens/Window: no windows and no glow are drawn.
-void UpdateConversationWindows() {}
-void DrawScrollingFill(int16_t, int16_t, int16_t, int16_t) {}
 

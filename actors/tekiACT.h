@@ -149,6 +149,15 @@ void RunEffectStep(int16_t slot, int16_t line, const std::string& name, double x
 
 // The run's score; kills add their score values, the player's combos their hits.
 extern int32_t score;
+// Kill counters by enemy kind: zero at start-up, never reset, never saved. (Placeholder definitions in
+// screens/KAIWAPlaceholders.cpp until the kill bookkeeping lands.)
+extern int16_t killsKoneko;
+extern int16_t killsSkullGold;
+extern int16_t killsLichShadow;
+extern int16_t killsChou;
+extern int16_t killsTetsu;
+extern int16_t killsMinotaur;
+extern int16_t killsScorpion;
 // The END of a death motion: item drops, records, score, the kill count; the slot becomes free.
 void BookEnemyKill(int16_t slot);
 void UpdateComboRecords(int16_t slot);

@@ -52,7 +52,6 @@ DestBlend CurrentDestBlend();
 // Text with fontLarge ("ＭＳ Ｐ明朝" bold 13): left and top aligned in the rectangle, clipped to it, lines
 // broken only at CR (and CR LF).
 void DrawTextLarge(std::string_view utf8, uint32_t colour, int left, int top, int right, int bottom);
-
 // The same, centred horizontally in the rectangle (top aligned).
 void DrawTextLargeCentred(std::string_view utf8, uint32_t colour, int left, int top, int right, int bottom);
 

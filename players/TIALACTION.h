@@ -14,6 +14,9 @@ extern int16_t upKeyLatch;
 extern int16_t downKeyLatch;
 extern int16_t chargeFrames;       // frames the charge key has been held
 extern int16_t chargeFlashFrames;  // frames the charge flash still blinks
+// (Placeholder definitions in screens/KAIWAPlaceholders.cpp until the player's input lands.)
+extern int16_t attackKeyLatch;      // 1 while the attack key is held
+extern int16_t topChargeMoveCount;  // top-level charge moves done in the run
 // The run: lives left (may reach 0 or below at a knock-out) and knock-outs suffered.
 extern int16_t livesLeft;
 extern int16_t defeatCount;

@@ -3,7 +3,6 @@
 #include "players/INUACTION.h"
 #include "players/MORIACTION.h"
 #include "players/TIALACTION.h"
-#include "screens/KAIWA.h"
 
 // players/TIALACTION, MORIACTION
 void HandleTialKnockout() {}
@@ -11,6 +10,3 @@ void HandleMoriKnockout() {}
 
 // players/INUACTION
 void RunCompanionMotionScript() {}
-
-// screens/KAIWA
-void RunConversationScript() {}

@@ -29,11 +29,13 @@
 #include "players/TIALACTION.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
+#include "screens/KAIWA.h"
 #include "screens/Title.h"
 #include "screens/charaselect.h"
 #include "screens/config.h"
 #include "screens/gameOVER.h"
 #include "shell/FILELOAD.h"
+#include "screens/stageNameWindow.h"
 #include "shell/FormQV.h"
 
 namespace fs = std::filesystem;
@@ -161,6 +163,12 @@ std::map<std::string, std::string> StateFields() {
     int damageNumbers = 0;
     for (int i = 1; i <= 10; ++i) damageNumbers += popupActive(i) == 1 ? 1 : 0;
     f["damageNumbers"] = Number(damageNumbers);
+    f["conversationActive"] = Number(conversationActive);
+    f["conversationPos"] = Number(conversationPos);
+    f["worldHidden"] = Number(worldHidden);
+    f["typingFinished"] = Number(typingFinished);
+    f["stageNameTimer"] = Number(stageNameTimer);
+    f["stageNameResultFlag"] = Number(stageNameResultFlag);
     return f;
 }
 

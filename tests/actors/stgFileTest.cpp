@@ -88,8 +88,8 @@ std::string StageText(const StageFixture& s) {
     return t;
 }
 
-// A conversation that opens a window and waits, so it is still running after its start.
-constexpr const char* kWaitingTalk = "1,\"face\",0,0,0,\"NON\",\"text\"\r\n0,\"\",0,0,0,\"NON\",\"\"\r\n";
+// A conversation that opens a window without a face and waits, so it is still running after its start.
+constexpr const char* kWaitingTalk = "1,\"\",0,0,0,\"NON\",\"text\"\r\n0,\"\",0,0,0,\"NON\",\"\"\r\n";
 
 class StgFileTest : public ::testing::Test {
 protected:
