@@ -2,6 +2,8 @@
 #include "screens/KAIWA.h"
 #include "screens/charaselect.h"
 
+#include "screens/Window.h"
+
 #include <algorithm>
 #include <string>
 
@@ -458,6 +460,8 @@ void StartSelectedMode() {
 void LoadCharacterPortraits(int16_t mode) {
     previousCharacter = WrapCharacter(selectedCharacter - 1);
     nextCharacter = WrapCharacter(selectedCharacter + 1);
+    // The portraits take the slots of face-cache entries 1 and 2: those faces are loaded again when next asked for.
+    if (mode >= 0 && mode <= 2) ForgetFacesUnderPortraits();
     switch (mode) {
     case 2:
         LoadPortrait(42, previousCharacter);
