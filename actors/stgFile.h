@@ -26,8 +26,41 @@ extern std::string playerDownTalk;
 extern std::string stageClearTalk;
 extern std::string bossDefeatTalk;
 extern std::string bossName;
-extern int16_t maxActiveEnemies;
-extern int16_t enemiesToDefeat;  // kills still needed to clear the stage
+extern int16_t maxActiveEnemies;  // enemies on the field at once: slots 5 .. maxActiveEnemies + 4
+extern int16_t enemiesToDefeat;   // kills still needed to clear the stage
+// (The enemy templates and their count live with the actor tables.)
+
+// A run from the first story stage: full hit points, five lives, no score, then "stg1".
+void StartNewGame();
+// Once per in-game frame after the actors: the stage-clear countdown and the spawning into free slots.
+void UpdateEnemyWaves();
 
 // The player's weapon reach (element 1), set with the power and speed factors by the stage start.
 extern rt::Array1<float, 0, 3> weaponReach;
+
+// Frames left before the stage-clear conversation starts; 0 = not counting. Every conversation start
+// sets it to 0.
+extern int16_t stageClearDelay;
+
+// A run from the first story stage: full hit points, five lives, no score, then "stg1".
+void StartNewGame();
+// Starts the stage named by stageName ("stg1" is a new game).
+void StartSelectedStage();
+// The player's entrance motion, then LoadStageFile.
+void PrepareStage();
+// Reads stk\<stageName>.stg and builds the stage: enemy slots freed, player placed, opening enemy,
+// layers and stage-type pictures, music, tints, the player's weapon, then the title card or play with the
+// opening conversation. A missing or bad file, more than 20 templates or a picture that cannot be loaded
+// is a run-time failure.
+void LoadStageFile();
+// sceneTint and actorTint from colourPreset 1..4; any other preset leaves both as they are.
+void SetTintsFromColourPreset();
+
+// Once per in-game frame after the actors: the stage-clear countdown and the spawning into free slots.
+void UpdateEnemyWaves();
+// Turns template t into a live enemy in the slot. Slots above 10 and template numbers outside
+// 1..enemyTemplateCount spawn nothing.
+void SpawnEnemy(int16_t slot, int16_t templateNumber);
+
+// Every value of this module back to its start-up state.
+void ResetStgFileState();

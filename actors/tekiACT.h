@@ -147,6 +147,8 @@ void RunEffectStep(int16_t slot, int16_t line, const std::string& name, double x
 
 // ---- Kill bookkeeping, combo records and summons ----------------------------------------------------
 
+// The run's score; kills add their score values, the player's combos their hits.
+extern int32_t score;
 // The END of a death motion: item drops, records, score, the kill count; the slot becomes free.
 void BookEnemyKill(int16_t slot);
 void UpdateComboRecords(int16_t slot);

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+// The second character's keyboard reader.
+void ReadMoriInput();
 // One pass of the player in slot 1 when its motion prefix is "mor": update and drawing.
 void UpdateMoriFrame();
 

@@ -11,7 +11,7 @@
 #include "platform/sound.h"
 #include "presentation/Particle.h"
 #include "runtime/Convert.h"
-#include "screens/Title.h"
+#include "screens/KAIWA.h"
 #include "screens/gameOVER.h"
 #include "shell/FILELOAD.h"
 #include "shell/angou.h"

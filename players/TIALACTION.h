@@ -28,7 +28,9 @@ extern std::string pendingMoveName;
 extern std::string shownMoveName;
 extern int16_t moveNameTimer;
 extern int16_t chargeFlashFrames;   // the charge flash of the HUD and of the body
+// The run: lives left (may reach 0 or below at a knock-out) and knock-outs suffered.
 extern int16_t livesLeft;
+extern int16_t defeatCount;
 extern int16_t topChargeMoveCount;  // top-level charge moves done in the run
 
 // ---- The first character's procedures ------------------------------------------------------------------
@@ -41,6 +43,8 @@ void ReadTialInput();
 void StartQueuedCombo();
 // The name of a move that starts at once goes into the move caption.
 void ShowPendingMoveName();
+// One pass of the pickup item (slot 3): bobbing, drawing, being taken.
+void UpdatePickupItem();
 
 void ApplyTialKnockbackSlide();
 void UpdateTialHitStun();

@@ -11,7 +11,7 @@
 #include "presentation/HukugouShori.h"
 #include "runtime/Convert.h"
 #include "runtime/Random.h"
-#include "screens/KAIWAInterim.h"
+#include "screens/KAIWA.h"
 #include "shell/FILELOAD.h"
 
 double cameraX = 0;

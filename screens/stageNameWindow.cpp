@@ -3,4 +3,6 @@
 
 #include "shell/FormQV.h"
 
+// Placeholder until the title card is built: nothing happens.
+void EnterStageTitleCard() {}
 void RunStageTitleCardFrame() { RunScreenFrame([] {}); }

@@ -22,7 +22,6 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
-#include "screens/Title.h"
 #include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"

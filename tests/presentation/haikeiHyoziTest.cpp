@@ -12,7 +12,7 @@
 #include "presentation/HukugouShori.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Random.h"
-#include "screens/KAIWAInterim.h"
+#include "screens/KAIWA.h"
 #include "shell/FILELOAD.h"
 
 namespace {
