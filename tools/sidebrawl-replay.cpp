@@ -147,6 +147,13 @@ std::map<std::string, std::string> StateFields() {
     int damageNumbers = 0;
     for (int i = 1; i <= 10; ++i) damageNumbers += popupActive(i) == 1 ? 1 : 0;
     f["damageNumbers"] = Number(damageNumbers);
+    f["playerAction"] = JsonString(playerAction);
+    f["queuedAction"] = JsonString(queuedAction);
+    f["shownMoveName"] = JsonString(shownMoveName);
+    f["livesLeft"] = Number(livesLeft);
+    f["guardGauge"] = Number(guardGauge(1));
+    f["chargeFrames"] = Number(chargeFrames);
+    f["playerScriptLine"] = Number(playerScriptLine);
     return f;
 }
 
