@@ -873,15 +873,16 @@ bool StepPlayerScriptLines(const PlayerCharacter& c, bool& endedMotion) {
 void RunPlayerMotionScript(const PlayerCharacter& c) {
     bool endedMotion = false;
     if (!StepPlayerScriptLines(c, endedMotion)) return;
-    const bool stepping = gameSubState != 1;
-    if (stepping && scriptMoveMode(playerSlot) >= 1) actorX(playerSlot) += scriptMoveStepX(playerSlot);
-    AdvanceWeaponPose(playerSlot, stepping);
+    // The sub-state is read at each step: a command of this call may have changed it.
+    auto stepping = [] { return gameSubState != 1; };
+    if (stepping() && scriptMoveMode(playerSlot) >= 1) actorX(playerSlot) += scriptMoveStepX(playerSlot);
+    AdvanceWeaponPose(playerSlot, stepping());
     if (endedMotion) return;
-    if (stepping && afterimageOn(playerSlot) == 1) {
+    if (stepping() && afterimageOn(playerSlot) == 1) {
         RecordAfterimageStep(playerSlot, playerScriptLine);
         DrawAfterimageGhosts(playerSlot, c.drawGhost);
     }
-    if (stepping && CurrentLine().code == codeHY) {
+    if (stepping() && CurrentLine().code == codeHY) {
         if (!ActionBegins("J-A") && launchedFlag(playerSlot) == 0)
             actorZ(playerSlot) = static_cast<double>(CurrentLine().anchorY) + 128;
         else if (ActionBegins("J-A"))
