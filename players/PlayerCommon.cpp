@@ -511,7 +511,8 @@ void AnimatePlayerWalk(const PlayerCharacter& c) {
         }
         weaponInFront = 1;
     }
-    DrawPlayerSprite(c, rt::I16(100 * static_cast<int32_t>(frame)), c.walkRow);
+    // A frame left high by a motion (up to 500) would put the cell past 16 bits: it is held at the edge.
+    DrawPlayerSprite(c, rt::SatI16(100 * static_cast<int64_t>(frame)), c.walkRow);
 }
 
 void AnimatePlayerGuard(const PlayerCharacter& c) {

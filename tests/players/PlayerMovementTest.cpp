@@ -70,6 +70,15 @@ TEST_F(PlayerMovementTest, WalkCyclesNineFramesOfSixPassesWithFootstepsInShallow
     EXPECT_EQ(scriptLines(1, 4).anchorY, -128);
 }
 
+TEST_F(PlayerMovementTest, WalkingOnFromALineLeftAtTheLastLineDoesNotFail) {
+    playerScriptLine = 500;
+    playerLineTimer = 0;
+    rightKeyLatch = 1;
+    UpdateTialFrame();
+    EXPECT_EQ(playerAction, "ID");
+    EXPECT_EQ(BodyDraws().back().srcLeft, 32767);
+}
+
 TEST_F(PlayerMovementTest, SecondCharactersWalkWidensTheBoxAtOnce) {
     actors(1).motionPrefix = "mor";
     playerScriptLine = 10;  // left by the idle, beyond the walk's frames
