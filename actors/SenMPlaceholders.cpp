@@ -6,9 +6,6 @@
 #include "actors/tekiACT.h"
 #include "players/TIALACTION.h"
 
-// players/TIALACTION: the player's charge, the run's knock-outs, and the reset after a hit
-// (nothing to reset while the player is not built; the hit resolution sets the hit action itself).
-int16_t chargeFrames = 0;
+// players/TIALACTION: the run's knock-outs.
 int16_t defeatCount = 0;
-void ResetPlayerAction() {}
 

@@ -10,20 +10,10 @@
 #include "screens/config.h"
 #include "shell/FormQV.h"
 
-// players/TIALACTION, MORIACTION, INUACTION: the player state block; no input, no player, item or
-// companion is updated or drawn.
-int16_t rightKeyLatch = 0;
-int16_t leftKeyLatch = 0;
-int16_t upKeyLatch = 0;
-int16_t downKeyLatch = 0;
-int16_t chargeFlashFrames = 0;
-std::string shownMoveName;
-int16_t moveNameTimer = 0;
-void ReadTialInput() {}
-void UpdateTialFrame() {}
+// players/TIALACTION, MORIACTION, INUACTION: no second character's input, no item or companion is updated
+// or drawn.
 void UpdatePickupItem() {}
 void ReadMoriInput() {}
-void UpdateMoriFrame() {}
 void UpdateCompanion(int16_t) {}
 
 

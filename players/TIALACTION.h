@@ -1,45 +1,67 @@
-// The first playable character, with the shared player frame, runner, drawing and pickup item.
+// The first playable character, with the player state block shared by both characters.
 #pragma once
 #include <cstdint>
 #include <string>
 
-// The player state block shared by both characters.
-// The player's action as text: "", "ID", "DEF", "JUMP", "ATK…", "J-ATK…", "DAM", "DOWN", "SIN" ...
+#include "players/PlayerCommon.h"
+
+// ---- The player state block (one set for the whole run, shared by both characters) -------------------
+
+// The player's action: "", "ID", "DEF", "JUMP", "JUMB", "JUMP2", "ATK…", "J-ATK…", "ATKHUK", "ATKSTART",
+// "ATKPOSE", "DAM", "J-DAM", "DOWN", "SIN".
 extern std::string playerAction;
-extern std::string queuedAction;  // the combo step queued for the running motion's link step
-extern std::string queuedMotion;
-extern int16_t rightKeyLatch;  // 1 while the arrow key is held
+// 1 while the arrow key is held.
+extern int16_t rightKeyLatch;
 extern int16_t leftKeyLatch;
 extern int16_t upKeyLatch;
 extern int16_t downKeyLatch;
-extern int16_t chargeFrames;       // frames the charge key has been held
-extern int16_t chargeFlashFrames;  // frames the charge flash still blinks
-// (Placeholder definitions in screens/KAIWAPlaceholders.cpp until the player's input lands.)
-extern int16_t attackKeyLatch;      // 1 while the attack key is held
-extern int16_t topChargeMoveCount;  // top-level charge moves done in the run
+extern int16_t attackKeyLatch;  // 1 while the attack key is held
+extern int16_t jumpKeyLatch;    // 0 up, 1 held, 2 held after an attack cancel
+extern int16_t chargeFrames;    // frames the charge key has been held
+extern double playerVelocityZ;  // vertical speed in the air, negative = upwards
+extern int16_t playerAirborne;  // 1 while in the air
+// The queued combo step, applied at the running motion's link step, and the name of the move to show.
+extern std::string queuedAction;
+extern std::string queuedMotion;
+extern std::string pendingMoveName;
+// The move caption and its timer (drawn by the HUD).
+extern std::string shownMoveName;
+extern int16_t moveNameTimer;
+extern int16_t chargeFlashFrames;   // the charge flash of the HUD and of the body
 // The run: lives left (may reach 0 or below at a knock-out) and knock-outs suffered.
 extern int16_t livesLeft;
 extern int16_t defeatCount;
+extern int16_t topChargeMoveCount;  // top-level charge moves done in the run
 
-// The move caption and its timer.
-extern std::string shownMoveName;
-extern int16_t moveNameTimer;
+// ---- The first character's procedures ------------------------------------------------------------------
 
-// Back to standing after a hit: no action, latches released, on the ground, no afterimages or scripted
-// move; the hit resolution then sets the hit action.
-void ResetPlayerAction();
-
-// The first character's keyboard reader.
-void ReadTialInput();
-// One pass of the player (slot 1) when its motion prefix is "tia": update and drawing.
+// One pass of the player in slot 1 when its motion prefix is "tia": update and drawing.
 void UpdateTialFrame();
 // The end of the knock-down motion: revival, the knock-out conversation, or game over.
 void HandleTialKnockout();
+// The keyboard to the first character's actions; once per in-game frame, before the actors move.
+void ReadTialInput();
+// The queued combo step becomes the action and its motion is loaded (both characters, at a REN line).
+void StartQueuedCombo();
+// The name of a move that starts at once goes into the move caption.
+void ShowPendingMoveName();
 // One pass of the pickup item (slot 3): bobbing, drawing, being taken.
 void UpdatePickupItem();
 
-// The water splash of an actor slot 0..15; size 1, 2 or 3 (any other size makes only the particles).
-void SpawnWaterSplash(int16_t slot, int16_t size);
+void ApplyTialKnockbackSlide();
+void UpdateTialHitStun();
+void UpdateTialAirborneHit();
+void MoveTialWalk(float& dx, float& dy);
+void AnimateTialIdle();
+void AnimateTialWalk();
+void AnimateTialGuard();
+void UpdateTialJump();
+void DrawTialDeadPose();
+void FinishTialMotion();
+void DrawTialSprite(int16_t cellX, int16_t cellY);
+void DrawTialAfterimage(int16_t cellX, int16_t cellY, uint32_t alpha, double x, double y, double z, int16_t line,
+                        int16_t weaponFrame);
+void RunTialMotionScript();
 
-// Resets the module's state to start-up values (tests).
+// The player state block and the module back to start-up values (tests).
 void ResetTialActionState();

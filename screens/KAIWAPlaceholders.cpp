@@ -2,7 +2,6 @@
 // unit until that unit lands; then it is deleted here. The declarations are in the owners' headers named
 // below.
 #include "actors/tekiACT.h"
-#include "players/TIALACTION.h"
 
 // actors/tekiACT.h: the kill counters of the kill bookkeeping.
 int16_t killsKoneko = 0;
@@ -12,8 +11,4 @@ int16_t killsChou = 0;
 int16_t killsTetsu = 0;
 int16_t killsMinotaur = 0;
 int16_t killsScorpion = 0;
-
-// players/TIALACTION.h: the attack key's latch and the charge-move count of the player's input.
-int16_t attackKeyLatch = 0;
-int16_t topChargeMoveCount = 0;
 

@@ -169,6 +169,13 @@ std::map<std::string, std::string> StateFields() {
     f["typingFinished"] = Number(typingFinished);
     f["stageNameTimer"] = Number(stageNameTimer);
     f["stageNameResultFlag"] = Number(stageNameResultFlag);
+    f["playerAction"] = JsonString(playerAction);
+    f["queuedAction"] = JsonString(queuedAction);
+    f["shownMoveName"] = JsonString(shownMoveName);
+    f["livesLeft"] = Number(livesLeft);
+    f["guardGauge"] = Number(guardGauge(1));
+    f["chargeFrames"] = Number(chargeFrames);
+    f["playerScriptLine"] = Number(playerScriptLine);
     return f;
 }
 

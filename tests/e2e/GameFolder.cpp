@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -64,4 +65,35 @@ PngSize ReadPngSize(const fs::path& png) {
                (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
     };
     return PngSize{be32(16), be32(20)};
+}
+
+long ProgressFrames(const fs::path& game) {
+    long n = 0;
+    for (const char* folder : {"qvcg", "qvdef"})
+        for (const auto& entry : fs::directory_iterator(game / folder)) n += entry.is_regular_file() ? 1 : 0;
+    return n;
+}
+
+bool StateHas(const std::string& state, const std::string& field, const std::string& value) {
+    return state.find("\"" + field + "\": " + value + ",") != std::string::npos;
+}
+
+ReplayRun::ReplayRun(const std::string& name, const std::string& keys, long frames, const std::vector<long>& captures,
+                     const std::string& moreArgs) {
+    game = MakeSampleGameCopy(name);
+    progress = ProgressFrames(game);
+    out = game.parent_path() / (name + "-out");
+    const fs::path script = game.parent_path() / "keys.txt";
+    std::ofstream(script) << "wait titleItem 1\n" << keys;
+    std::string args = "--keys '" + script.string() + "' --state --frames " + std::to_string(progress + frames);
+    for (size_t i = 0; i < captures.size(); ++i)
+        args += (i == 0 ? " --capture " : ",") + std::to_string(progress + captures[i]);
+    status = RunReplay(game, out, args + " " + moreArgs);
+    state = ReadBytes(out / "state.json");
+}
+
+fs::path ReplayRun::Capture(long titleFrame) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05ld.png", progress + titleFrame);
+    return out / name;
 }

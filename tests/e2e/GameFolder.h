@@ -2,6 +2,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Makes the sample game folder once per test run (with the maker) and returns a fresh copy of it in a
 // folder of its own under the build tree.
@@ -17,3 +18,22 @@ struct PngSize {
     int height = 0;
 };
 PngSize ReadPngSize(const std::filesystem::path& png);
+
+// The start-up presents one progress frame per enciphered file before the title's first frame.
+long ProgressFrames(const std::filesystem::path& game);
+
+// Whether the state dump holds the top-level field with that JSON value.
+bool StateHas(const std::string& state, const std::string& field, const std::string& value);
+
+// A copy of the sample game, a key script and a replay of it. Key frames count from the title's entry;
+// frames and captures count from there too.
+struct ReplayRun {
+    std::filesystem::path game, out;
+    long progress = 0;
+    int status = -1;
+    std::string state;
+
+    ReplayRun(const std::string& name, const std::string& keys, long frames, const std::vector<long>& captures = {},
+              const std::string& moreArgs = "");
+    std::filesystem::path Capture(long titleFrame) const;
+};
