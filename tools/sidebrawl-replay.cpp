@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "actors/Actors.h"
+#include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "runtime/Paths.h"
@@ -133,6 +134,16 @@ std::map<std::string, std::string> StateFields() {
     f["gameSubState"] = Number(gameSubState);
     f["gameMode"] = Number(gameMode);
     f["frame"] = Number(static_cast<double>(PresentedFrameCount()));
+    f["score"] = Number(score);
+    f["bestComboHits"] = Number(bestComboHits);
+    f["bestComboDamage"] = Number(bestComboDamage);
+    f["killsKoneko"] = Number(killsKoneko);
+    f["killsSkullGold"] = Number(killsSkullGold);
+    f["killsLichShadow"] = Number(killsLichShadow);
+    f["killsChou"] = Number(killsChou);
+    f["killsTetsu"] = Number(killsTetsu);
+    f["killsMinotaur"] = Number(killsMinotaur);
+    f["killsScorpion"] = Number(killsScorpion);
     return f;
 }
 
