@@ -30,6 +30,11 @@ extern int16_t maxActiveEnemies;  // enemies on the field at once: slots 5 .. ma
 extern int16_t enemiesToDefeat;   // kills still needed to clear the stage
 // (The enemy templates and their count live with the actor tables.)
 
+// A run from the first story stage: full hit points, five lives, no score, then "stg1".
+void StartNewGame();
+// Once per in-game frame after the actors: the stage-clear countdown and the spawning into free slots.
+void UpdateEnemyWaves();
+
 // The player's weapon reach (element 1), set with the power and speed factors by the stage start.
 extern rt::Array1<float, 0, 3> weaponReach;
 

@@ -159,7 +159,8 @@ void RunEffectStep(int16_t slot, int16_t line, const std::string& name, double x
 
 // ---- Kill bookkeeping, combo records and summons (tekiACTKill.cpp) --------------------------------
 
-// The run's score: kills add their score value, held inside 32 bits.
+// The run's score: kills add their score values, the player's hits their damage times the combo; held
+// inside 32 bits.
 extern int32_t score;
 // Kills by enemy kind over the whole run of the program (never reset by play, never saved), held inside
 // 16 bits; the conversations test them for their unlocks. Survival kills do not count.

@@ -9,6 +9,7 @@
 
 #include "actors/Actors.h"
 #include "actors/tekiACT.h"
+#include "fuzz/FuzzFolder.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
 #include "runtime/Failure.h"
@@ -16,31 +17,8 @@
 #include "runtime/Random.h"
 #include "shell/FormQV.h"
 
-namespace {
-
-std::filesystem::path folder;
-
-void RemoveFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-}
-
-void MakeFolder() {
-    char name[] = "/tmp/fuzz-qvn-XXXXXX";
-    if (mkdtemp(name) == nullptr) abort();
-    folder = name;
-    std::filesystem::create_directories(folder / "stk");
-    rt::SetProgramFolder(folder.string());
-    SelectBackend(BackendKind::Recording);
-    atexit(RemoveFolder);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (folder.empty()) MakeFolder();
-    std::ofstream(folder / "stk" / "fzzkam1.qvn", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    WriteFuzzInput("stk/fzzkam1.qvn", data, size);
     ResetActorTables();
     gameSubState = 0;
     rt::SeedRandom(size);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/FuzzFolder.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
 #include "presentation/Particle.h"
@@ -16,31 +17,8 @@
 #include "runtime/Random.h"
 #include "shell/FILELOAD.h"
 
-namespace {
-
-std::filesystem::path folder;
-
-void RemoveFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-}
-
-void MakeFolder() {
-    char name[] = "/tmp/fuzz-qvp-XXXXXX";
-    if (mkdtemp(name) == nullptr) abort();
-    folder = name;
-    std::filesystem::create_directories(folder / "stk");
-    rt::SetProgramFolder(folder.string());
-    SelectBackend(BackendKind::Recording);
-    atexit(RemoveFolder);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (folder.empty()) MakeFolder();
-    std::ofstream(folder / "stk" / "fuzz.qvp", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    WriteFuzzInput("stk/fuzz.qvp", data, size);
     ResetParticleState();
     effectsLevel = static_cast<int16_t>(size % 3);
     rt::SeedRandom(size);

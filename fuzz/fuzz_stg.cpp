@@ -17,37 +17,13 @@
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
+#include "fuzz/FuzzFolder.h"
 #include "screens/Title.h"
 #include "shell/FILELOAD.h"
 #include "shell/angou.h"
 
-namespace {
-
-std::filesystem::path folder;
-
-void RemoveFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-}
-
-void MakeFolder() {
-    char name[] = "/tmp/fuzz-stg-XXXXXX";
-    if (mkdtemp(name) == nullptr) abort();
-    folder = name;
-    std::filesystem::create_directories(folder / "stk");
-    std::filesystem::create_directories(folder / "temp" / "cg");
-    rt::SetProgramFolder(folder.string());
-    dataBasePath = rt::ProgramFolder() + "\\temp";
-    SelectBackend(BackendKind::Recording);
-    atexit(RemoveFolder);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (folder.empty()) MakeFolder();
-    std::ofstream(folder / "stk" / "fuzz.stg", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    WriteFuzzInput("stk/fuzz.stg", data, size);
     ResetActorTables();
     ResetStgFileState();
     ResetKaiwaState();

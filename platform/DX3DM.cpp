@@ -337,7 +337,11 @@ bool AlphaBlendEnabled() { return blend.alphaBlend; }
 DestBlend CurrentDestBlend() { return blend.destBlend; }
 
 void DrawTextLarge(std::string_view utf8, uint32_t colour, int left, int top, int right, int bottom) {
-    Active().DrawText(TextRecord{std::string(utf8), colour, left, top, right, bottom});
+    Active().DrawText(TextRecord{std::string(utf8), colour, left, top, right, bottom, false});
+}
+
+void DrawTextLargeCentred(std::string_view utf8, uint32_t colour, int left, int top, int right, int bottom) {
+    Active().DrawText(TextRecord{std::string(utf8), colour, left, top, right, bottom, true});
 }
 
 // ---- the frame ----

@@ -50,6 +50,9 @@ DestBlend CurrentDestBlend();
 // broken only at CR (and CR LF).
 void DrawTextLarge(std::string_view utf8, uint32_t colour, int left, int top, int right, int bottom);
 
+// The same, centred horizontally in the rectangle (top aligned).
+void DrawTextLargeCentred(std::string_view utf8, uint32_t colour, int left, int top, int right, int bottom);
+
 // The frame: begin scene, clear to black, sprite batch, end, present.
 void BeginScene();
 void ClearBackBuffer();

@@ -23,6 +23,7 @@ struct TextRecord {
     std::string text;
     uint32_t colour = 0;
     int left = 0, top = 0, right = 0, bottom = 0;
+    bool centred = false;  // each line centred horizontally in the rectangle
 };
 
 // Sound, music and voice calls, as one record kind: the call's name and its arguments.

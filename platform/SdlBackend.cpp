@@ -399,7 +399,8 @@ void SdlBackendImpl::DrawText(const TextRecord& text) {
         if (!line.empty()) {
             if (const CachedText* rendered = RenderedLine(line, rgb)) {
                 SDL_SetTextureAlphaMod(rendered->texture, alpha);
-                const SDL_Rect dest{text.left, y, rendered->width, rendered->height};
+                const int x = text.centred ? text.left + (text.right - text.left - rendered->width) / 2 : text.left;
+                const SDL_Rect dest{x, y, rendered->width, rendered->height};
                 SDL_RenderCopy(renderer_, rendered->texture, nullptr, &dest);
             }
         }

@@ -1,10 +1,174 @@
-// The title screen. (Placeholder until the title is built: an empty frame.)
+// The title screen.
 #include "screens/Title.h"
 
-#include "shell/FormQV.h"
+#include <string>
 
+#include "actors/Actors.h"
+#include "actors/stgFile.h"
+#include "platform/DX3DM.h"
+#include "platform/sound.h"
+#include "platform/vox.h"
+#include "players/TIALACTION.h"
+#include "presentation/HukugouShori.h"
+#include "presentation/Particle.h"
+#include "presentation/haikeiHyozi.h"
+#include "runtime/Failure.h"
+#include "screens/KAIWA.h"
+#include "screens/Window.h"
+#include "screens/charaselect.h"
+#include "screens/config.h"
+#include "shell/FormQV.h"
+#include "shell/angou.h"
+
+int16_t titleItem = 0;
+int16_t titleUpRepeat = 0;
+int16_t titleDownRepeat = 0;
+int16_t titleQuitFlag = 0;
 int16_t quickStartFlag = 0;
 
-void EnterTitleScreen() {}
-void RunTitleFrame() { RunScreenFrame([] {}); }
-void ResetTitleState() { quickStartFlag = 0; }
+namespace {
+
+constexpr int kTitleTexture = 1;
+constexpr int16_t kItemCount = 3;
+constexpr int16_t kRepeatFrames = 20;
+
+constexpr int kKeyEnter = 13;
+constexpr int kKeyShift = 16;
+constexpr int kKeyEsc = 27;
+constexpr int kKeySpace = 32;
+constexpr int kKeyUp = 38;
+constexpr int kKeyDown = 40;
+constexpr int kKeyO = 79;
+constexpr int kKeyZ = 90;
+
+void PlayTitleSound(const char* name) { PlaySoundEffect(titleItem, dataBasePath + "\\def\\" + name, 500, 1); }
+
+void PlayConfirmSounds() {
+    PlayTitleSound("item");
+    PlayTitleSound("kira1");
+}
+
+void StartQuitFade() {
+    StartColorFade(0xFFFFFF, 0);
+    titleQuitFlag = 1;
+}
+
+// Leaving the title for another screen withdraws a quit still fading, so a later visit of the title does
+// not end the program at its entry fade.
+void LeaveTitle() { titleQuitFlag = 0; }
+
+bool ConfirmKeyDown() {
+    return IsKeyDown(kKeyShift) != 0 || IsKeyDown(kKeySpace) != 0 || IsKeyDown(kKeyZ) != 0 ||
+           IsKeyDown(kKeyEnter) != 0;
+}
+
+// A held direction moves the cursor on its first frame and again every 21st frame.
+void HandleDirectionKey(int key, int16_t& repeat, int16_t step) {
+    if (IsKeyDown(key) == 0) {
+        repeat = 0;
+        return;
+    }
+    if (repeat >= 1) {
+        repeat = static_cast<int16_t>(repeat - 1);
+        return;
+    }
+    titleItem = static_cast<int16_t>(titleItem + step);
+    if (titleItem > kItemCount) titleItem = 1;
+    if (titleItem < 1) titleItem = kItemCount;
+    repeat = kRepeatFrames;
+    SpawnParticleEffect("EFPRL7J", 230, 295 + 30 * titleItem);
+    SpawnParticleEffect("EFPRL7J", 420, 295 + 30 * titleItem);
+    PlayTitleSound("comm1");
+    PlayTitleSound("kira2");
+}
+
+void DrawTitleContent() {
+    if (fadeFramesLeft > 0) StepColorFade();
+    if (fadeFramesLeft == 1 && titleQuitFlag == 1) ShutDownAndEnd(kExitOk);
+    DrawSpriteAt(kTitleTexture, 0, 0, static_cast<uint32_t>(sceneTint) + 0xFF000000u);
+    if (conversationActive == 0) HandleTitleInput();
+    if (conversationActive == 1) UpdateConversationWindows();
+    DrawParticleEmitters();
+    DrawCursorLeft(230, static_cast<int16_t>(287 + 30 * titleItem));
+    DrawCursorRight(380, static_cast<int16_t>(292 + 30 * titleItem));
+}
+
+}  // namespace
+
+void EnterTitleScreen() {
+    StartColorFade(0x888888, 0xFFFFFF);
+    sceneTint = 0xFFFFFF;
+    screenMode = 2;
+    titleItem = 1;
+    menuKeyLatch = 30;
+    gameSubState = 0;
+    leftKeyLatch = 0;
+    rightKeyLatch = 0;
+    upKeyLatch = 0;
+    downKeyLatch = 0;
+    scriptMoveMode(playerSlot) = 0;
+    walkMinX = 0;
+    walkMaxX = 1024;
+    walkMinY = 0;
+    walkMaxY = 480;
+    actors(playerSlot).state = stateNeutral;
+    actorZ(playerSlot) = 0;
+    chargeFlashFrames = 0;
+    glowFrames(playerSlot) = 0;
+    playerAction.clear();
+    cameraX = 0;
+    actorX(playerSlot) = 130;
+    actorY(playerSlot) = 420;
+    actors(playerSlot).facing = 0;
+    PlayStageMusic("sinra");
+    const std::string picture = dataBasePath + "\\cg\\title.qpg";
+    if (!LoadTexture(kTitleTexture, picture, 0xAA000015, TextureFilter::None))
+        rt::Fail("cannot load the picture " + picture);
+}
+
+// The frame contract's clocks come after the content: nothing the title draws after its input reads them.
+void RunTitleFrame() { RunScreenFrame(DrawTitleContent); }
+
+void HandleTitleInput() {
+    if (IsKeyDown(kKeyEsc) != 0) StartQuitFade();
+    if (IsKeyDown(kKeyO) != 0 && menuKeyLatch == 0) {
+        menuKeyLatch = 1;
+        PlayConfirmSounds();
+        if (titleItem == 1) {
+            // A quick start is the story: its score is ranked with the story's.
+            quickStartFlag = -1;
+            gameMode = 1;
+            LeaveTitle();
+            StartNewGame();
+            return;
+        }
+    }
+    if (!ConfirmKeyDown()) {
+        menuKeyLatch = 0;
+    } else if (menuKeyLatch == 0) {
+        menuKeyLatch = 1;
+        PlayConfirmSounds();
+        if (titleItem == 1) {
+            quickStartFlag = 0;
+            LeaveTitle();
+            EnterSelectionMenu();
+            return;
+        }
+        if (titleItem == 2) {
+            LeaveTitle();
+            EnterOptionsScreen();
+            return;
+        }
+        if (titleItem == 3) StartQuitFade();
+    }
+    HandleDirectionKey(kKeyDown, titleDownRepeat, 1);
+    HandleDirectionKey(kKeyUp, titleUpRepeat, -1);
+}
+
+void ResetTitleState() {
+    titleItem = 0;
+    titleUpRepeat = 0;
+    titleDownRepeat = 0;
+    titleQuitFlag = 0;
+    quickStartFlag = 0;
+}

@@ -23,10 +23,13 @@
 
 #include "actors/Actors.h"
 #include "actors/tekiACT.h"
+#include "actors/gameMain.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
+#include "players/TIALACTION.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
+#include "screens/Title.h"
 #include "screens/charaselect.h"
 #include "shell/FormQV.h"
 
@@ -144,6 +147,13 @@ std::map<std::string, std::string> StateFields() {
     f["killsTetsu"] = Number(killsTetsu);
     f["killsMinotaur"] = Number(killsMinotaur);
     f["killsScorpion"] = Number(killsScorpion);
+    f["defeatCount"] = Number(defeatCount);
+    f["titleItem"] = Number(titleItem);
+    f["titleQuitFlag"] = Number(titleQuitFlag);
+    f["quickStartFlag"] = Number(quickStartFlag);
+    int damageNumbers = 0;
+    for (int i = 1; i <= 10; ++i) damageNumbers += popupActive(i) == 1 ? 1 : 0;
+    f["damageNumbers"] = Number(damageNumbers);
     return f;
 }
 

@@ -1,0 +1,39 @@
+// The temporary program folder the fuzz targets write their input into: made once per process (with stk,
+// temp/cg and temp/def inside, the data folder set to temp), the recording backend selected, removed at exit.
+#pragma once
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "platform/Backend.h"
+#include "runtime/Paths.h"
+#include "shell/angou.h"
+
+inline const std::filesystem::path& FuzzProgramFolder() {
+    static const std::filesystem::path folder = [] {
+        char name[] = "/tmp/sidebrawl-fuzz-XXXXXX";
+        if (mkdtemp(name) == nullptr) abort();
+        const std::filesystem::path made = name;
+        for (const char* sub : {"stk", "temp/cg", "temp/def"}) std::filesystem::create_directories(made / sub);
+        rt::SetProgramFolder(made.string());
+        dataBasePath = rt::ProgramFolder() + "\\temp";
+        SelectBackend(BackendKind::Recording);
+        atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(FuzzProgramFolder(), ec);
+        });
+        return made;
+    }();
+    return folder;
+}
+
+// Writes the input as a file of the program folder (relative name with "/").
+inline void WriteFuzzInput(const std::string& relative, const uint8_t* data, size_t size) {
+    std::ofstream(FuzzProgramFolder() / relative, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
