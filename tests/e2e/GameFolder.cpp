@@ -1,6 +1,9 @@
-// Helpers of the end-to-end tests: a fresh copy of the sample game folder, the replay driver, PNG sizes.
+// Helpers of the end-to-end tests: a fresh copy of the sample game folder, the replay driver, PNG sizes
+// and pixels.
 #include "e2e/GameFolder.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +54,13 @@ int RunReplay(const fs::path& game, const fs::path& out, const std::string& args
     return Shell(cmd);
 }
 
+long PreparationFrames(const fs::path& game) {
+    long n = 0;
+    for (const char* folder : {"qvcg", "qvdef"})
+        for (const auto& entry : fs::directory_iterator(game / folder)) n += entry.is_regular_file() ? 1 : 0;
+    return n;
+}
+
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -64,4 +74,22 @@ PngSize ReadPngSize(const fs::path& png) {
                (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
     };
     return PngSize{be32(16), be32(20)};
+}
+
+PngPixels ReadPngPixels(const fs::path& png) {
+    PngPixels out;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (loaded == nullptr) return out;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (s == nullptr) return out;
+    out.width = s->w;
+    out.height = s->h;
+    out.argb.reserve(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        out.argb.insert(out.argb.end(), row, row + s->w);
+    }
+    SDL_FreeSurface(s);
+    return out;
 }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,26 +18,14 @@ struct Rgb {
 };
 
 Rgb PixelAt(const fs::path& png, int x, int y) {
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (loaded == nullptr) return {};
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (s == nullptr) return {};
-    const uint32_t p = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
-    SDL_FreeSurface(s);
+    const PngPixels picture = ReadPngPixels(png);
+    if (picture.argb.empty()) return {};
+    const uint32_t p = picture.At(x, y);
     return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
 }
 
 bool Has(const std::string& state, const std::string& field, const std::string& value) {
     return state.find("\"" + field + "\": " + value + ",") != std::string::npos;
-}
-
-// The start-up presents one progress frame per enciphered file before the title's first frame.
-long ProgressFrames(const fs::path& game) {
-    long n = 0;
-    for (const char* folder : {"qvcg", "qvdef"})
-        for (const auto& entry : fs::directory_iterator(game / folder)) n += entry.is_regular_file() ? 1 : 0;
-    return n;
 }
 
 // A copy of the sample game, a key script and a replay of it. Key frames count from the title's entry.
@@ -52,7 +37,7 @@ struct ReplayRun {
 
     ReplayRun(const std::string& name, const std::string& keys, long frames, const std::vector<long>& captures = {}) {
         game = MakeSampleGameCopy(name);
-        progress = ProgressFrames(game);
+        progress = PreparationFrames(game);
         out = game.parent_path() / (name + "-out");
         const fs::path script = game.parent_path() / "keys.txt";
         std::ofstream(script) << "wait titleItem 1\n" << keys;
