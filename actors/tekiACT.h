@@ -183,6 +183,8 @@ void UpdateComboRecords(int16_t slot);
 void SummonMinionsNearLeader();
 // UMB: every free slot 6..10 takes a minion of template 3 at a random place, drifting 1..4 pixels a frame
 // down and to the right.
+// A template the stage does not have spawns nothing and leaves the slot as it was; both draw their
+// random numbers for every free slot all the same.
 void SummonMinionsAtRandom();
 
 // The score and the kill counters back to their start-up values; the motion scripts themselves live in
