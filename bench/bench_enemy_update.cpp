@@ -11,6 +11,7 @@
 #include "actors/tekiACT.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/Backend.h"
+#include "platform/Recording.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "shell/FormQV.h"
@@ -58,6 +59,7 @@ static void BM_UpdateSixThinkingEnemies(benchmark::State& state) {
             UpdateEnemy(slot);
         }
         benchmark::DoNotOptimize(actors(5).facing);
+        ClearRecording();  // the recorded draws would otherwise pile up
     }
 }
 BENCHMARK(BM_UpdateSixThinkingEnemies);

@@ -10,6 +10,7 @@
 #include "actors/Actors.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
+#include "platform/Recording.h"
 #include "runtime/Paths.h"
 #include "shell/FormQV.h"
 
@@ -66,6 +67,7 @@ static void BM_RunActorScriptSixEnemies(benchmark::State& state) {
     for (auto _ : state) {
         for (int16_t slot = 5; slot <= 10; ++slot) RunActorScript(slot);
         benchmark::DoNotOptimize(actorX(5));
+        ClearRecording();  // the recorded draws would otherwise pile up
     }
 }
 BENCHMARK(BM_RunActorScriptSixEnemies);

@@ -156,6 +156,13 @@ std::map<std::string, std::string> StateFields() {
     f["score"] = Number(score);
     f["bestComboHits"] = Number(bestComboHits);
     f["bestComboDamage"] = Number(bestComboDamage);
+    f["killsKoneko"] = Number(killsKoneko);
+    f["killsSkullGold"] = Number(killsSkullGold);
+    f["killsLichShadow"] = Number(killsLichShadow);
+    f["killsChou"] = Number(killsChou);
+    f["killsTetsu"] = Number(killsTetsu);
+    f["killsMinotaur"] = Number(killsMinotaur);
+    f["killsScorpion"] = Number(killsScorpion);
     f["defeatCount"] = Number(defeatCount);
     f["titleItem"] = Number(titleItem);
     f["titleQuitFlag"] = Number(titleQuitFlag);

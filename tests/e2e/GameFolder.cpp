@@ -1,6 +1,9 @@
-// Helpers of the end-to-end tests: a fresh copy of the sample game folder, the replay driver, PNG sizes.
+// Helpers of the end-to-end tests: a fresh copy of the sample game folder, the replay driver, PNG sizes
+// and pixels.
 #include "e2e/GameFolder.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,4 +99,22 @@ fs::path ReplayRun::Capture(long titleFrame) const {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%05ld.png", progress + titleFrame);
     return out / name;
+}
+
+PngPixels ReadPngPixels(const fs::path& png) {
+    PngPixels out;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (loaded == nullptr) return out;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (s == nullptr) return out;
+    out.width = s->w;
+    out.height = s->h;
+    out.argb.reserve(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        out.argb.insert(out.argb.end(), row, row + s->w);
+    }
+    SDL_FreeSurface(s);
+    return out;
 }

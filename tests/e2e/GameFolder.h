@@ -1,5 +1,7 @@
-// Helpers of the end-to-end tests: a fresh copy of the sample game folder, the replay driver, PNG sizes.
+// Helpers of the end-to-end tests: a fresh copy of the sample game folder, the replay driver, PNG sizes
+// and pixels.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,3 +39,12 @@ struct ReplayRun {
               const std::string& moreArgs = "");
     std::filesystem::path Capture(long titleFrame) const;
 };
+
+// The pixels of a PNG picture, row by row, each 0xAARRGGBB; empty when it cannot be read.
+struct PngPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+    uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
+};
+PngPixels ReadPngPixels(const std::filesystem::path& png);
