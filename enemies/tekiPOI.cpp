@@ -54,22 +54,13 @@ TextTest StageNameDoesNotBeginWith(const char* start, int16_t chars) {
 TextTest StageTitleIsNot(const char* title) { return {.of = TextOf::StageTitle, .equal = false, .value = title}; }
 TextTest TextureIs(const char* name) { return {.of = TextOf::TextureName, .value = name}; }
 
-// dx < a or dy < b; and dx >= a or dy >= b; and dx > a and dy > b.
-constexpr DistanceTest WithinEither(double a, double b) {
-    return {1, Compare::Less, a, Join::Or, Compare::Less, b};
-}
-constexpr DistanceTest NotWithin(double a, double b) {
-    return {1, Compare::GreaterOrEqual, a, Join::Or, Compare::GreaterOrEqual, b};
-}
-constexpr DistanceTest BeyondBoth(double a, double b) { return {1, Compare::Greater, a, Join::And, Compare::Greater, b}; }
-
 // The "ruvo" kinds decide on the roll stretched by 1.2 and end their walks on a draw of 0 out of 200.
 constexpr double kRuvoStretch = 1.2;
 Decision RuvoThink(std::vector<Band> bands) {
     return Decision{.of = RollOf::ThinkRange, .stretch = kRuvoStretch, .bands = std::move(bands)};
 }
 
-// The common small kinds' state rows.
+// Kinds that walk in state 2 until their walk-end ends the walk (the "ruvo" kinds' common move among them).
 constexpr StateRows kWalkerRows{.neutral = H::Think,
                                 .walking = H::WalkEnd,
                                 .acting = H::Script,
@@ -82,12 +73,6 @@ constexpr StateRows kEvaderRows{.neutral = H::Think,
                                 .dying = H::Script};
 constexpr StateRows kStanderRows{.neutral = H::Think, .acting = H::Script, .hitStun = H::HitStun, .dying = H::Script};
 
-// The "ruvo" kinds' rows: walks end in the common move procedure.
-constexpr StateRows kRuvoRows{.neutral = H::Think,
-                              .walking = H::WalkEnd,
-                              .acting = H::Script,
-                              .hitStun = H::HitStun,
-                              .dying = H::Script};
 // Kinds that walk and act by their scripts alone, held by the hit-stun countdown.
 constexpr StateRows kScriptedRows{.neutral = H::Think,
                                   .walking = H::Script,
@@ -122,31 +107,32 @@ std::vector<EnemyKind> MakeKinds() {
         {.label = "PoiA",
          .names = {{"テツruvo"}, {"イヌruvo"}},
          .facing = FacingRule::WhileStateAtMost2,
-         .rows = kRuvoRows,
+         .rows = kWalkerRows,
          .think = RuvoThink({Start(RollIs(0), "ido1", stateWalking), Start(RollIs(1), "ido2", stateWalking),
                              Start(RollIn(10, 11), Within(150, 35), "waz1", stateActing)}),
          .walkEnd = ruvoMove},
         {.label = "PoiB",
          .names = {{"コネコruvo"}, {"ネコruvo"}},
-         .rows = kRuvoRows,
+         .rows = kWalkerRows,
          .think = RuvoThink({Start(RollIs(0), "ido1", stateWalking), Start(RollIn(1, 2), "ido2", stateWalking),
                              Start(RollIn(3, 4), Within(150, 35), "waz1", stateActing)}),
          .walkEnd = ruvoMove},
         {.label = "PoiC",
          .names = {{"ヒツジruvo"}},
          .facing = FacingRule::ItemElsePlayer,
-         .rows = kRuvoRows,
+         .rows = kWalkerRows,
          .think = RuvoThink({Start(RollIs(0), "ido1", stateWalking),
                              Start(RollIn(10, 11), Within(150, 25), "waz1", stateActing),
                              // Whatever the roll: an item of kind 1 close by is attacked.
-                             Band{.near = {.target = itemSlot, .x = Compare::Less, .a = 150, .y = Compare::Less, .b = 15},
+                             Band{.near = {.target = itemSlot, .x = Compare::Less, .a = 150,
+                                           .y = Compare::Less, .b = 15},
                                   .itemKind = 1,
                                   .motion = "waz2",
                                   .state = stateActing}}),
          .walkEnd = ruvoMove},
         {.label = "PoiD",
          .names = {{"チョウruvo"}},
-         .rows = kRuvoRows,
+         .rows = kWalkerRows,
          .think = RuvoThink({Start(RollIn(0, 1), "ido1", stateWalking),
                              Start(RollIn(10, 11), Within(210, 50), "waz1", stateActing),
                              Start(RollIn(15, 16), "wazT1", stateActing)}),

@@ -129,7 +129,8 @@ TEST(SampleKinds, EveryKindHasItsSheetAndMotions) {
 bool Summons(const std::string& prefix, const EnemyKind& kind) {
     for (const std::string& motion : MotionsStarted(kind)) {
         std::string text;
-        rt::ReadWholeFile(fs::path(SIDEBRAWL_SOURCE_DIR) / "sample" / "game" / "stk" / (prefix + motion + ".qvn"), text);
+        const fs::path file = fs::path(SIDEBRAWL_SOURCE_DIR) / "sample" / "game" / "stk" / (prefix + motion + ".qvn");
+        rt::ReadWholeFile(file, text);
         if (text.find("UMA") != std::string::npos || text.find("UMB") != std::string::npos) return true;
     }
     return false;
