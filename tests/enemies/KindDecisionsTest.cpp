@@ -131,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"オリビア1", 200, {{200, 75}}, 141, 0, "", 1, {.stageName = "stg1-2"}},
         DecisionCase{"オリビア1", 200, {{200, 75}}, 0, 0, "waz1", 5, {.stageName = "stg1-2b"}},
         DecisionCase{"オリビア1", 200, {{200, 181}}, 199, 34, "waz2", 5},
+        DecisionCase{"オリビア1", 200, {{200, 181}}, 199, 34, "waz2", 5, {.subState = 1}},  // the pause frame too
         DecisionCase{"オリビア1", 200, {{200, 185}}, -199, -34, "waz2", 5},
         DecisionCase{"オリビア1", 200, {{200, 183}}, 200, 0, "", 1},
         DecisionCase{"オリビア1", 200, {{200, 183}}, 0, 35, "", 1},
@@ -192,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"リッチ光", 100, {{100, 11}, {2, 0}}, 400, 0, "wazL2", 5, {.texture = "zlic"}},
         DecisionCase{"リッチ光", 100, {{100, 11}, {2, 1}}, 400, 0, "", 1, {.texture = "zlic"}},
         DecisionCase{"リッチ光", 100, {{100, 12}, {2, 0}}, 400, 0, "", 1, {.texture = "zlic"}},
+        DecisionCase{"リッチ光", 100, {{100, 11}, {2, 0}}, 400, 0, "wazL2", 5, {.texture = "zlic", .subState = 1}},
+        DecisionCase{"リッチ光", 100, {{100, 3}, {2, 0}}, 400, 0, "", 1, {.texture = "zlic", .subState = 2}},
         DecisionCase{"リッチ炎", 100, {{100, 0}}, 400, 0, "ido1", 2, {.texture = "zlif"}},
         DecisionCase{"リッチ炎", 100, {{100, 10}}, 400, 0, "wazF1", 5, {.texture = "zlif"}},
         DecisionCase{"リッチ炎", 100, {{100, 11}}, 400, 0, "", 1, {.texture = "zlif"}},
