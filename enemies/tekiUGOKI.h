@@ -88,6 +88,14 @@ constexpr DistanceTest NotBeyond(double a, double b) {
     return {1, Compare::LessOrEqual, a, Join::And, Compare::LessOrEqual, b};
 }
 constexpr DistanceTest DxBelow(double a) { return {1, Compare::Less, a, Join::And, Compare::Any, 0}; }
+// dx < a or dy < b; its opposite dx >= a or dy >= b; and dx > a and dy > b.
+constexpr DistanceTest WithinEither(double a, double b) { return {1, Compare::Less, a, Join::Or, Compare::Less, b}; }
+constexpr DistanceTest NotWithin(double a, double b) {
+    return {1, Compare::GreaterOrEqual, a, Join::Or, Compare::GreaterOrEqual, b};
+}
+constexpr DistanceTest BeyondBoth(double a, double b) {
+    return {1, Compare::Greater, a, Join::And, Compare::Greater, b};
+}
 
 // A text of the game compared with a constant (whole, or its first characters).
 enum class TextOf : int16_t { None, StageName, StageTitle, TextureName };

@@ -21,6 +21,18 @@
 #include "shell/angou.h"
 #include "support/TempFolder.h"
 
+// One draw of the generator: Int(Rnd × n) with the product in single precision, or, with a stretch, that
+// product times the stretch in double precision, floored.
+struct SeededDraw {
+    int n = 0;
+    int value = 0;
+    double stretch = 0;
+};
+inline double DrawnValue(const SeededDraw& d) {
+    const float product = rt::Rnd() * static_cast<float>(d.n);
+    return std::floor(d.stretch == 0 ? static_cast<double>(product) : static_cast<double>(product) * d.stretch);
+}
+
 class EnemyTest : public ::testing::Test {
 protected:
     static constexpr int16_t slot = 6;
@@ -29,7 +41,8 @@ protected:
     // cell x, so the loaded motion can be told from the slot's script.
     static const std::vector<std::string>& Suffixes() {
         static const std::vector<std::string> suffixes{"kam1", "kam2", "ido1", "ido2", "ido3", "waz1", "waz1b",
-                                                       "waz2", "waz3", "dam1", "sin2", "back", "wazL1", "wazL2"};
+                                                       "waz2", "waz3", "dam1", "sin2", "back", "wazL1", "wazL2",
+                                                       "wazF1", "wazT1", "waz4", "waz5", "waz6", "waz7"};
         return suffixes;
     }
 
@@ -83,13 +96,19 @@ protected:
         }
         FAIL() << "no seed gives those draws";
     }
-    // Seeds the generator so that the next draws give Int(Rnd × n) = v for each (n, v) in turn.
-    static void SeedDraws(const std::vector<std::pair<int, int>>& draws) {
+    // Seeds the generator so that the next draws give each draw's value in turn.
+    static void SeedRolls(const std::vector<SeededDraw>& draws) {
         SeedWhere([&] {
-            for (const auto& [n, v] : draws)
-                if (std::floor(rt::Rnd() * static_cast<float>(n)) != v) return false;
+            for (const SeededDraw& d : draws)
+                if (DrawnValue(d) != d.value) return false;
             return true;
         });
+    }
+    // Seeds the generator so that the next draws give Int(Rnd × n) = v for each (n, v) in turn.
+    static void SeedDraws(const std::vector<std::pair<int, int>>& draws) {
+        std::vector<SeededDraw> plain;
+        for (const auto& [n, v] : draws) plain.push_back({n, v});
+        SeedRolls(plain);
     }
 
     TempProgramFolder folder_;

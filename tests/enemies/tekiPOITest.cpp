@@ -33,14 +33,24 @@ TEST(EnemyKinds, NoNameReachesTwoRows) {
     }
 }
 
-TEST(EnemyKinds, CommonKindsAreReachedByTheirNames) {
+TEST(EnemyKinds, EveryKindIsReachedByItsNames) {
     const std::vector<std::pair<std::string, std::string>> names{
-        {"アント", "Ant"},         {"スコーピオン", "Scorpion"}, {"モスキート", "Mosquito"},
-        {"ビー", "Bee"},           {"エルク", "Elk"},           {"シェル", "Shell"},
-        {"パンジー", "Pansy"},     {"ロスト", "Lost"},          {"ロストソウル", "Lost"},
-        {"ジェリー", "Jelly"},     {"ビッグジェリー", "BigJelly"}};
+        {"テツruvo", "PoiA"},           {"イヌruvo", "PoiA"},           {"コネコruvo", "PoiB"},
+        {"ネコruvo", "PoiB"},           {"ヒツジruvo", "PoiC"},         {"チョウruvo", "PoiD"},
+        {"リッチ光", "Lich"},           {"リッチ炎", "Lich"},           {"リッチ影", "Lich"},
+        {"アント", "Ant"},              {"パンジー", "Pansy"},          {"ジェリー", "Jelly"},
+        {"スカルファイター", "SkullFighter"}, {"スカルゴールド", "SkullGold"}, {"スカルリーダー", "SkullGold"},
+        {"ロスト", "Lost"},             {"ロストソウル", "Lost"},       {"サーバル", "Serval"},
+        {"スコーピオン", "Scorpion"},   {"モスキート", "Mosquito"},     {"ビー", "Bee"},
+        {"エルク", "Elk"},              {"シェル", "Shell"},            {"ビッグジェリー", "BigJelly"},
+        {"オリビア", "Olivia"},         {"オリビア2", "Olivia"},        {"エルシア", "IdleNpc"},
+        {"ミティ", "IdleNpc"},          {"スカルデーモン", "SkullDemon"}, {"ミノタウロス", "Minotaur"},
+        {"頭骨", "FlyingSkull"},        {"スカルゴールド爆弾", "SkullBomb"}};
     for (const auto& [name, label] : names) EXPECT_EQ(RowsReached(name), std::vector<std::string>{label}) << name;
-    for (const std::string name : {"ロス", "アントA", "ジェリ", "ビ", "ミティ2"}) EXPECT_TRUE(RowsReached(name).empty()) << name;
+    // Whole names are whole; "ruvo" is case-sensitive; the long vowel mark is U+30FC.
+    for (const std::string name : {"ロス", "アントA", "ジェリ", "ビ", "ミティ2", "テツRuvo", "ネコRUVO", "ruvo", "オリビ",
+                                   "リッチ", "スカル", "スカルゴールド爆", "サ－バル", "サｰバル", "頭", "エルシアA"})
+        EXPECT_TRUE(RowsReached(name).empty()) << name;
 }
 
 // ---- Thinks -------------------------------------------------------------------------------------------
