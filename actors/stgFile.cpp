@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "actors/Actors.h"
-#include "actors/stgFilePlaceholders.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/DX3DM.h"

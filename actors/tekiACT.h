@@ -1,5 +1,5 @@
 // Motion scripts: the .qvn loader, the enemy interpreter with its command steps, scripted moves, actor
-// drawing and the kill bookkeeping.
+// drawing with the effect step, and the kill bookkeeping with the score, combo records and summons.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -137,22 +137,53 @@ void SetUpMoveTarget(int16_t slot, int16_t line);
 // The direction of (dx, dy) in degrees, 0 <= angle < 360, growing from +x towards +y.
 double ComputeAngleDegrees(double dx, double dy);
 
-// ---- Actor drawing and the effect step --------------------------------------------------------------
+// ---- Actor drawing and the effect step (tekiACTDraw.cpp) ------------------------------------------
 
+// One actor of the enemy interpreter: the walk-area clamp (stages below 6; the stored position moves),
+// the shadow, the rim on presets 3 and 4, the weapon behind or in front and the body cell (cellX, cellY)
+// of its current line, mirrored by its facing.
 void DrawActor(int16_t slot, int16_t cellX, int16_t cellY);
+// One ghost of the trail at (x, y, z) with the cell of the recorded line and the given ARGB colour; the
+// weapon, when the actor holds one, after the ghost's body. weaponEntry is not used: the caller has set
+// the weapon pose from it.
 void DrawActorAfterimage(int16_t slot, int16_t cellX, int16_t cellY, uint32_t colour, double x, double y, double z,
                          int16_t line, int16_t weaponEntry);
+// Advances and draws the attached animation actorEffects(slot, entry), entry 1..10, mirrored with its
+// owner. The frame that ends it is drawn once more, invisibly, and frees the entry; a list of 100 frames
+// ends after its frame 100.
 void DrawActorEffect(int16_t slot, int16_t entry);
+// EFF of every runner: yAdjust 3.0 a particle effect (mode 0 at the point, 1 from the anchor slot, 3 on
+// the other side's active actors), anything else a frame animation at the point on layer mode + 1,
+// additive when yAdjust rounds to 1.
 void RunEffectStep(int16_t slot, int16_t line, const std::string& name, double x, double y);
 
-// ---- Kill bookkeeping, combo records and summons ----------------------------------------------------
+// ---- Kill bookkeeping, combo records and summons (tekiACTKill.cpp) --------------------------------
 
-// The run's score; kills add their score values, the player's combos their hits.
+// The run's score: kills add their score value, held inside 32 bits.
 extern int32_t score;
-// The END of a death motion: item drops, records, score, the kill count; the slot becomes free.
-void BookEnemyKill(int16_t slot);
-void UpdateComboRecords(int16_t slot);
-void SummonMinionsNearLeader();  // UMA
-void SummonMinionsAtRandom();    // UMB
+// Kills by enemy kind over the whole run of the program (never reset by play, never saved), held inside
+// 16 bits; the conversations test them for their unlocks. Survival kills do not count.
+extern int16_t killsKoneko;      // "コネコruvo"
+extern int16_t killsSkullGold;   // "スカルゴールド"
+extern int16_t killsLichShadow;  // "リッチ影"
+extern int16_t killsChou;        // "チョウruvo"
+extern int16_t killsTetsu;       // "テツruvo"
+extern int16_t killsMinotaur;    // "ミノタウロス"
+extern int16_t killsScorpion;    // "スコーピオン"
 
-// The module keeps no state of its own: the motion scripts live in the actor tables (ResetActorTables).
+// The END of a death motion of slot 5..10: the item drops (two draws at every kill), the combo records,
+// the slot freed, score, the count still to defeat, the kill counters and the skull leader's weight.
+void BookEnemyKill(int16_t slot);
+// Raises bestComboHits and bestComboDamage to the combo the HUD shows (comboSlot): always for a dying
+// slot, otherwise unless the slot is airborne from a hit or in hit stun.
+void UpdateComboRecords(int16_t slot);
+// UMA: every free slot 6..10 takes a minion of template 2 at the leader's (slot 5) place, drifting 1..4
+// pixels a frame towards the player.
+void SummonMinionsNearLeader();
+// UMB: every free slot 6..10 takes a minion of template 3 at a random place, drifting 1..4 pixels a frame
+// down and to the right.
+void SummonMinionsAtRandom();
+
+// The score and the kill counters back to their start-up values; the motion scripts themselves live in
+// the actor tables (ResetActorTables).
+void ResetTekiACTState();

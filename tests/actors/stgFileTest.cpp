@@ -13,7 +13,6 @@
 #include "actors/Actors.h"
 #include "actors/stgFile.h"
 #include "actors/tekiACT.h"
-#include "actors/stgFilePlaceholders.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"

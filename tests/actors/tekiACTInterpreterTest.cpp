@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actors/Actors.h"
+#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
@@ -38,6 +39,7 @@ protected:
         ResetTialActionState();
         ResetHukugouShoriState();
         gameSubState = 0;
+        stageNumber = 6;  // no walk area: the drawing leaves the actors where the tests put them
         actors(slot_).state = stateNeutral;
         actors(slot_).motionPrefix = "tst";
         actorX(1) = 400;

@@ -44,6 +44,7 @@ protected:
         conversationActive = 0;
         stageName = "";
         stageTitle = "";
+        stageNumber = 6;  // no walk area: the drawing leaves the actors where the tests put them
         dataBasePath = rt::ProgramFolder() + "\\temp";
         for (size_t i = 0; i < Suffixes().size(); ++i)
             folder_.Write("stk/tst" + Suffixes()[i] + ".qvn",
