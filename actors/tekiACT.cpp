@@ -561,8 +561,12 @@ void RunActorScript(int16_t slot) {
 // ---- Scripted moves ---------------------------------------------------------------------------------
 
 void SetUpMoveTarget(int16_t slot, int16_t line) {
-    const ScriptLine& l = Line(slot, line);
     const int16_t target = actors(slot).name == "ヒツジruvo" && actors(itemSlot).state > 0 ? itemSlot : playerSlot;
+    SetUpMoveTowards(slot, line, target, 2);
+}
+
+void SetUpMoveTowards(int16_t slot, int16_t line, int16_t target, int16_t splashSize) {
+    const ScriptLine& l = Line(slot, line);
     double& tx = scriptMoveTargetX(slot);
     double& ty = scriptMoveTargetY(slot);
     switch (l.duration) {
@@ -597,7 +601,7 @@ void SetUpMoveTarget(int16_t slot, int16_t line) {
         scriptMoveStepY(slot) = dy / frames;
     }
     if (slot > companionSlot && std::fabs(dy) + std::fabs(dx) < 50) scriptMoveMode(slot) = moveNone;
-    if (actorZ(slot) == 0 && ActorInWater(slot)) SpawnWaterSplash(slot, 2);
+    if (actorZ(slot) == 0 && ActorInWater(slot)) SpawnWaterSplash(slot, splashSize);
 }
 
 double ComputeAngleDegrees(double dx, double dy) {
