@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/DX3DM.h"
-#include "players/INUACTION.h"
 #include "players/MORIACTION.h"
 #include "players/TIALACTION.h"
 #include "screens/Window.h"
@@ -25,7 +24,6 @@ void UpdateTialFrame() {}
 void UpdatePickupItem() {}
 void ReadMoriInput() {}
 void UpdateMoriFrame() {}
-void UpdateCompanion(int16_t) {}
 
 // screens/Window: no windows and no glow are drawn.
 void UpdateConversationWindows() {}
