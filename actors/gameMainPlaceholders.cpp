@@ -10,8 +10,7 @@
 #include "screens/config.h"
 #include "shell/FormQV.h"
 
-// players/TIALACTION, MORIACTION, INUACTION: the player state block; no input, no player, item or
-// companion is updated or drawn.
+// players/TIALACTION, MORIACTION: the player state block; no input, and no player is updated or drawn.
 int16_t rightKeyLatch = 0;
 int16_t leftKeyLatch = 0;
 int16_t upKeyLatch = 0;
@@ -21,7 +20,6 @@ std::string shownMoveName;
 int16_t moveNameTimer = 0;
 void ReadTialInput() {}
 void UpdateTialFrame() {}
-void UpdatePickupItem() {}
 void ReadMoriInput() {}
 void UpdateMoriFrame() {}
 
