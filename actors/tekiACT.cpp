@@ -369,6 +369,23 @@ void ArmScriptAttack(int16_t slot) {
     attackActiveFrames(slot) = attackDuration(slot, attackIndex(slot));
 }
 
+bool ReturnToStanceAtEnd(int16_t slot) {
+    ActorRecord& actor = actors(slot);
+    if (actor.state == stateHitStun || actor.state == stateEvading) {
+        UpdateComboRecords(slot);
+        actor.state = stateNeutral;
+        LoadMotionScript(slot, actor.motionPrefix + "kam1");
+        lastHitId(slot) = "";
+        return true;
+    }
+    if (actor.state > 0) {
+        actor.state = stateNeutral;
+        LoadMotionScript(slot, actor.motionPrefix + "kam1");
+        return true;
+    }
+    return false;
+}
+
 void EatPickupItem(int16_t slot) {
     actors(itemSlot).state = 0;
     actors(slot).hp = rt::SatI16(static_cast<int64_t>(actors(slot).hp) + 80);
@@ -447,18 +464,7 @@ enum class Then { Hold, Repeat, Leave, Killed };
 // END, by the actor's state.
 Then FinishEnemyMotion(int16_t slot) {
     ActorRecord& actor = actors(slot);
-    if (actor.state == stateHitStun || actor.state == stateEvading) {
-        UpdateComboRecords(slot);
-        actor.state = stateNeutral;
-        LoadMotionScript(slot, actor.motionPrefix + "kam1");
-        lastHitId(slot) = "";
-        return Then::Leave;
-    }
-    if (actor.state > 0) {
-        actor.state = stateNeutral;
-        LoadMotionScript(slot, actor.motionPrefix + "kam1");
-        return Then::Leave;
-    }
+    if (ReturnToStanceAtEnd(slot)) return Then::Leave;
     if (actor.state == stateDying) {
         BookEnemyKill(slot);
         return Then::Killed;

@@ -101,6 +101,10 @@ void StopAfterimages(int16_t slot);
 // DAM: arms the attack box of the next column of the slot's attack tables.
 void ArmScriptAttack(int16_t slot);
 
+// END in a positive state: back to "kam1" in state 1; the end of a hit or evade motion (41, 43) also
+// books the combo records and forgets the last hit. False, and nothing done, for any other state.
+bool ReturnToStanceAtEnd(int16_t slot);
+
 // TAB: the pickup item vanishes and the actor heals by 80 (held inside 16 bits).
 void EatPickupItem(int16_t slot);
 

@@ -37,21 +37,11 @@ enum class Then { Hold, NextPass, Leave };
 
 // END (and a motion that runs off the end of the table), by the state.
 Then FinishCompanionMotion() {
-    ActorRecord& a = actors(slot4);
-    if (a.state == stateHitStun || a.state == stateEvading) {
-        UpdateComboRecords(slot4);
-        a.state = stateNeutral;
-        LoadMotionScript(slot4, a.motionPrefix + "kam1");
-        lastHitId(slot4) = "";
-        return Then::Leave;
-    }
-    if (a.state > 0) {
-        a.state = stateNeutral;
-        LoadMotionScript(slot4, a.motionPrefix + "kam1");
-        scriptMoveMode(slot4) = moveNone;  // a move the motion left running ends with it
-        return Then::Leave;
-    }
-    return Then::Hold;
+    const int16_t state = actors(slot4).state;
+    if (!ReturnToStanceAtEnd(slot4)) return Then::Hold;  // state 0: nothing
+    // A move an attack or walk left running ends with it; a hit motion's goes on.
+    if (state != stateHitStun && state != stateEvading) scriptMoveMode(slot4) = moveNone;
+    return Then::Leave;
 }
 
 void StartCompanionMove(int16_t line, int16_t mode) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "players/CompanionFixture.h"
@@ -17,6 +18,11 @@ protected:
         effectTextureNames(1) = "normal1.qnn";  // a cached picture: the effect lists load nothing
         folder_.Write("stk/EFFa.qvf", "\"normal1.qnn\"\r\n1,0,0,64,-32,-32,1,715,9\r\n");
     }
+    // What the frame chose: the target, the state and the motion loaded.
+    static std::tuple<int16_t, int16_t, std::string> Choice() {
+        return {companionTarget, actors(slot).state, Motion()};
+    }
+    using C = std::tuple<int16_t, int16_t, std::string>;
     static void Walk() {
         actors(slot).state = stateWalking;
         LoadMotionScript(slot, "tstido3");
@@ -86,10 +92,8 @@ TEST_F(CompanionBehaviourTest, AScanTakesTheHighestMatchingEnemyAndFacesIt) {
     PlaceEnemy(10, 181, 0);  // outside the dog's box (180, 65)
     SeedDraws({{100, 1}});
     UpdateCompanion(slot);
-    EXPECT_EQ(companionTarget, 9);
+    EXPECT_EQ(Choice(), C(9, stateActing, "waz1"));
     EXPECT_EQ(actors(slot).facing, 1);
-    EXPECT_EQ(actors(slot).state, stateActing);
-    EXPECT_EQ(Motion(), "waz1");
 
     // A band that fires overrides the follow of the same frame.
     actors(slot).state = stateNeutral;
@@ -98,9 +102,7 @@ TEST_F(CompanionBehaviourTest, AScanTakesTheHighestMatchingEnemyAndFacesIt) {
     PlaceEnemy(9, 0, 100);
     SeedDraws({{100, 10}});
     UpdateCompanion(slot);
-    EXPECT_EQ(companionTarget, 6);
-    EXPECT_EQ(actors(slot).state, stateActing);
-    EXPECT_EQ(Motion(), "waz3");
+    EXPECT_EQ(Choice(), C(6, stateActing, "waz3"));
 }
 
 TEST_F(CompanionBehaviourTest, OnlyEnemiesAboveState0AreScanned) {
@@ -145,9 +147,7 @@ TEST_F(CompanionBehaviourTest, AfterAWalkAttackTheDogTurnsToThePlayerAndTheCatTo
         PlaceEnemy(7, c.enemyDx, 0);
         SeedDraws({{150, 1}});
         UpdateCompanion(slot);
-        EXPECT_EQ(companionTarget, 7) << c.name << c.enemyDx;
-        EXPECT_EQ(actors(slot).state, c.state) << c.name << c.enemyDx;
-        EXPECT_EQ(Motion(), c.motion) << c.name << c.enemyDx;
+        EXPECT_EQ(Choice(), C(7, c.state, c.motion)) << c.name << c.enemyDx;
         EXPECT_EQ(actors(slot).facing, c.facing) << c.name << c.enemyDx;
     }
 }
@@ -179,8 +179,7 @@ TEST_F(CompanionBehaviourTest, TheCatsCloseAttackTargetsThePlayerSoItsWarpGoesNe
     PlaceEnemy(7, 120, 90);
     SeedDraws({{100, 10}});
     UpdateCompanion(slot);
-    EXPECT_EQ(companionTarget, playerSlot);
-    EXPECT_EQ(actors(slot).state, stateActing);
+    EXPECT_EQ(Choice(), C(playerSlot, stateActing, "waz3"));
     EXPECT_EQ(actors(slot).facing, 0);  // facing the enemy to the right
     EXPECT_EQ(actorX(slot), actorX(playerSlot) + 40);
     EXPECT_EQ(actorY(slot), actorY(playerSlot));
@@ -193,9 +192,7 @@ TEST_F(CompanionBehaviourTest, TheCatsCloseAttackTargetsThePlayerSoItsWarpGoesNe
     PlaceEnemy(7, -290, 140);
     SeedDraws({{100, 3}});
     UpdateCompanion(slot);
-    EXPECT_EQ(companionTarget, 7);
-    EXPECT_EQ(actors(slot).state, stateWalking);
-    EXPECT_EQ(Motion(), "ido1");
+    EXPECT_EQ(Choice(), C(7, stateWalking, "ido1"));
 }
 
 TEST_F(CompanionBehaviourTest, TheIdleCompanionLooksTheWayThePlayerLooksUnlessTheyStandAtTheSameX) {
