@@ -20,7 +20,7 @@
 #include "shell/FormQV.h"
 #include "shell/angou.h"
 
-int16_t companionTarget = 0;
+int16_t companionTarget = playerSlot;
 
 namespace {
 
@@ -355,4 +355,4 @@ void UpdateCompanion(int16_t slot) {
     DrawCompanionEffects(3);
 }
 
-void ResetInuActionState() { companionTarget = 0; }
+void ResetInuActionState() { companionTarget = playerSlot; }

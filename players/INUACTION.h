@@ -2,8 +2,9 @@
 #pragma once
 #include <cstdint>
 
-// The slot the companion walks to or attacks: 1 the player, 5..10 an enemy. 0 at program start, never
-// cleared by play: it keeps the last target a decision gave it, across stages too.
+// The slot the companion walks to or attacks: 1 the player, 5..10 an enemy. The player at program start,
+// so a warp or move before any decision goes to the player and not to slot 0, which takes no part in
+// play; never cleared by play: it keeps the last target a decision gave it, across stages too.
 extern int16_t companionTarget;
 
 // ---- The runner -------------------------------------------------------------------------------------

@@ -125,13 +125,15 @@ struct WarpCase {
     double x, y;
 };
 
-TEST_F(CompanionRunnerTest, MovaWarpsNextToTheTargetSlotZeroBeforeAnyDecision) {
-    actorX(0) = 0;
-    actorY(0) = 0;
+TEST_F(CompanionRunnerTest, MovaWarpsNextToTheTargetThePlayerBeforeAnyDecision) {
+    Start(Hy(1) + "MOVA,0,40,10\r\n" + Hy(5));
+    Run(1);
+    EXPECT_EQ(actorX(slot), 440);  // not beside slot 0 at (0, 0)
+    EXPECT_EQ(actorY(slot), 310);
+
     actorX(7) = 700;
     actorY(7) = 310;
     const WarpCase cases[] = {
-        {"MOVA,0,40,10", 0, 0, 40, 10},     // companionTarget is 0 at start-up: slot 0
         {"MOVA,0,40,10", 1, 0, 440, 310},   // beside the player
         {"MOVA,0,40,10", 1, 1, 360, 310},   // the x offset mirrored by the companion's facing
         {"MOVA,0,-20,-5", 7, 0, 680, 305},  // beside an enemy
