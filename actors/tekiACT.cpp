@@ -369,6 +369,23 @@ void ArmScriptAttack(int16_t slot) {
     attackActiveFrames(slot) = attackDuration(slot, attackIndex(slot));
 }
 
+bool ReturnToStanceAtEnd(int16_t slot) {
+    ActorRecord& actor = actors(slot);
+    if (actor.state == stateHitStun || actor.state == stateEvading) {
+        UpdateComboRecords(slot);
+        actor.state = stateNeutral;
+        LoadMotionScript(slot, actor.motionPrefix + "kam1");
+        lastHitId(slot) = "";
+        return true;
+    }
+    if (actor.state > 0) {
+        actor.state = stateNeutral;
+        LoadMotionScript(slot, actor.motionPrefix + "kam1");
+        return true;
+    }
+    return false;
+}
+
 void EatPickupItem(int16_t slot) {
     actors(itemSlot).state = 0;
     actors(slot).hp = rt::SatI16(static_cast<int64_t>(actors(slot).hp) + 80);
@@ -447,18 +464,7 @@ enum class Then { Hold, Repeat, Leave, Killed };
 // END, by the actor's state.
 Then FinishEnemyMotion(int16_t slot) {
     ActorRecord& actor = actors(slot);
-    if (actor.state == stateHitStun || actor.state == stateEvading) {
-        UpdateComboRecords(slot);
-        actor.state = stateNeutral;
-        LoadMotionScript(slot, actor.motionPrefix + "kam1");
-        lastHitId(slot) = "";
-        return Then::Leave;
-    }
-    if (actor.state > 0) {
-        actor.state = stateNeutral;
-        LoadMotionScript(slot, actor.motionPrefix + "kam1");
-        return Then::Leave;
-    }
+    if (ReturnToStanceAtEnd(slot)) return Then::Leave;
     if (actor.state == stateDying) {
         BookEnemyKill(slot);
         return Then::Killed;
@@ -561,8 +567,12 @@ void RunActorScript(int16_t slot) {
 // ---- Scripted moves ---------------------------------------------------------------------------------
 
 void SetUpMoveTarget(int16_t slot, int16_t line) {
-    const ScriptLine& l = Line(slot, line);
     const int16_t target = actors(slot).name == "ヒツジruvo" && actors(itemSlot).state > 0 ? itemSlot : playerSlot;
+    SetUpMoveTowards(slot, line, target, 2);
+}
+
+void SetUpMoveTowards(int16_t slot, int16_t line, int16_t target, int16_t splashSize) {
+    const ScriptLine& l = Line(slot, line);
     double& tx = scriptMoveTargetX(slot);
     double& ty = scriptMoveTargetY(slot);
     switch (l.duration) {
@@ -597,7 +607,7 @@ void SetUpMoveTarget(int16_t slot, int16_t line) {
         scriptMoveStepY(slot) = dy / frames;
     }
     if (slot > companionSlot && std::fabs(dy) + std::fabs(dx) < 50) scriptMoveMode(slot) = moveNone;
-    if (actorZ(slot) == 0 && ActorInWater(slot)) SpawnWaterSplash(slot, 2);
+    if (actorZ(slot) == 0 && ActorInWater(slot)) SpawnWaterSplash(slot, splashSize);
 }
 
 double ComputeAngleDegrees(double dx, double dy) {

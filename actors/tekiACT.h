@@ -101,6 +101,10 @@ void StopAfterimages(int16_t slot);
 // DAM: arms the attack box of the next column of the slot's attack tables.
 void ArmScriptAttack(int16_t slot);
 
+// END in a positive state: back to "kam1" in state 1; the end of a hit or evade motion (41, 43) also
+// books the combo records and forgets the last hit. False, and nothing done, for any other state.
+bool ReturnToStanceAtEnd(int16_t slot);
+
 // TAB: the pickup item vanishes and the actor heals by 80 (held inside 16 bits).
 void EatPickupItem(int16_t slot);
 
@@ -131,8 +135,12 @@ uint32_t AfterimageAlpha(int16_t step);
 
 // ---- Scripted moves ---------------------------------------------------------------------------------
 
-// Works out the destination and the per-frame step of the move the runner has put into scriptMoveMode;
-// an enemy already within 50 pixels of its destination does not move.
+// Works out the destination and the per-frame step of the move the runner has put into scriptMoveMode,
+// relative to actor `target` where the line's mode asks for one; an enemy already within 50 pixels of
+// its destination does not move; a mover on the ground in water splashes with the given size.
+void SetUpMoveTowards(int16_t slot, int16_t line, int16_t target, int16_t splashSize);
+// The same relative to the player (or, for the sheep kind, the pickup item while one lies on the stage)
+// with a splash of size 2: the moves of the enemies and the player.
 void SetUpMoveTarget(int16_t slot, int16_t line);
 // The direction of (dx, dy) in degrees, 0 <= angle < 360, growing from +x towards +y.
 double ComputeAngleDegrees(double dx, double dy);

@@ -26,6 +26,7 @@
 #include "actors/gameMain.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
+#include "players/INUACTION.h"
 #include "players/TIALACTION.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
@@ -164,6 +165,7 @@ std::map<std::string, std::string> StateFields() {
     f["killsMinotaur"] = Number(killsMinotaur);
     f["killsScorpion"] = Number(killsScorpion);
     f["defeatCount"] = Number(defeatCount);
+    f["companionTarget"] = Number(companionTarget);
     f["titleItem"] = Number(titleItem);
     f["titleQuitFlag"] = Number(titleQuitFlag);
     f["quickStartFlag"] = Number(quickStartFlag);

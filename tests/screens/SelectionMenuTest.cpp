@@ -328,6 +328,7 @@ TEST_F(SelectionMenu, TheCompanionRecordComesFromItsTableEntry) {
 
 TEST_F(SelectionMenu, TheStartCountsDown180FramesFadesAtThirtyAndIgnoresKeys) {
     WriteStage("stgEI");
+    folder.Write("stk/zinucom1.qvn", "HY,0,0,64,64,-32,-64,600,0,0\r\nHY,64,0,64,64,-32,-64,600,0,0\r\nEND\r\n");
     gameMode = 2;
     selectedCompanion = 1;
     SetUpCompanion();
