@@ -89,20 +89,6 @@ void UpdatePlayer() {
         if (actors(playerSlot).motionPrefix == c.prefix) c.updateFrame();
 }
 
-// Update and drawing of one slot of the depth order.
-void RunActorInOrder(int16_t slot) {
-    if (actors(slot).state == stateFree) return;
-    if (slot == playerSlot) {
-        UpdatePlayer();
-    } else if (slot == companionSlot) {
-        UpdateCompanion(companionSlot);
-    } else if (slot == itemSlot) {
-        UpdatePickupItem();
-    } else if (slot >= firstEnemySlot) {
-        UpdateEnemy(slot);
-    }
-}
-
 // Everything of the world: fade, layers, camera, input, hits, actors, waves, particles, light, bands.
 void RunWorld() {
     if (fadeFramesLeft > 0) StepColorFade();
@@ -243,6 +229,19 @@ void DrawPopup(int16_t i) {
 }
 
 }  // namespace
+
+void RunActorInOrder(int16_t slot) {
+    if (actors(slot).state == stateFree) return;
+    if (slot == playerSlot) {
+        UpdatePlayer();
+    } else if (slot == companionSlot) {
+        UpdateCompanion(companionSlot);
+    } else if (slot == itemSlot) {
+        UpdatePickupItem();
+    } else if (slot >= firstEnemySlot) {
+        UpdateEnemy(slot);
+    }
+}
 
 void SortActorsByDepth() {
     for (int16_t slot = 1; slot <= kSortedSlots; ++slot) {

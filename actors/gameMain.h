@@ -24,6 +24,8 @@ void RunGameFrame();
 // Slots 1..10 into drawOrder, smallest ground depth first, equal depths lower slot first; free slots and
 // depths of 999 or more are left out.
 void SortActorsByDepth();
+// Update and drawing of one slot of the depth order (nothing for a free slot or slot 0).
+void RunActorInOrder(int16_t slot);
 
 // The HUD over the world: face, lives, score, combo records, stage, bars, the charge levels and the move
 // caption.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "actors/Actors.h"
+#include "actors/gameMain.h"
 #include "actors/SenM.h"
 #include "actors/stgFile.h"
 #include "actors/tekiACT.h"
@@ -43,7 +44,6 @@ constexpr int32_t kCountdownFrames = 600;
 constexpr int16_t kUpDownRepeat = 20;
 constexpr int16_t kLatchAfterResume = 50;
 constexpr int16_t kCutsceneFrames = 30;
-constexpr double kEmptyDepth = 999;
 
 bool OnGameOverScreen() { return gameSubState == 0; }
 
@@ -197,35 +197,8 @@ void RecordRankings() {
 }
 
 void UpdateActorsInDepthOrder() {
-    rt::Array1<int16_t, 0, 10> drawOrder;
-    rt::Array1<double, 0, 10> depthKey;
-    for (int slot = 1; slot <= 10; ++slot) depthKey(slot) = actors(slot).state != stateFree ? actorY(slot) : kEmptyDepth;
-    for (int n = 1; n <= 10; ++n) {
-        double best = kEmptyDepth;
-        int16_t bestSlot = 0;
-        for (int16_t j = 1; j <= 10; ++j) {
-            if (depthKey(j) < best) {
-                best = depthKey(j);
-                bestSlot = j;
-            }
-        }
-        drawOrder(n) = bestSlot;
-        depthKey(bestSlot) = kEmptyDepth;
-    }
-    for (int n = 1; n <= 10; ++n) {
-        const int16_t slot = drawOrder(n);
-        if (slot == 0 || actors(slot).state == stateFree) continue;
-        if (slot == playerSlot) {
-            if (actors(playerSlot).motionPrefix == "tia") UpdateTialFrame();
-            if (actors(playerSlot).motionPrefix == "mor") UpdateMoriFrame();
-        } else if (slot == companionSlot) {
-            UpdateCompanion(companionSlot);
-        } else if (slot == itemSlot) {
-            UpdatePickupItem();
-        } else if (slot >= firstEnemySlot) {
-            UpdateEnemy(slot);
-        }
-    }
+    SortActorsByDepth();
+    for (int16_t n = 1; n <= 10; ++n) RunActorInOrder(drawOrder(n));
 }
 
 void RunPauseOrGameOverFrame() {
