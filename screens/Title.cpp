@@ -14,6 +14,8 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Failure.h"
 #include "screens/KAIWA.h"
+#include "screens/MenuKeys.h"
+#include "screens/MenuScene.h"
 #include "screens/Window.h"
 #include "screens/charaselect.h"
 #include "screens/config.h"
@@ -32,14 +34,7 @@ constexpr int kTitleTexture = 1;
 constexpr int16_t kItemCount = 3;
 constexpr int16_t kRepeatFrames = 20;
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyShift = 16;
-constexpr int kKeyEsc = 27;
-constexpr int kKeySpace = 32;
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
 constexpr int kKeyO = 79;
-constexpr int kKeyZ = 90;
 
 void PlayTitleSound(const char* name) { PlaySoundEffect(titleItem, dataBasePath + "\\def\\" + name, 500, 1); }
 
@@ -57,25 +52,12 @@ void StartQuitFade() {
 // not end the program at its entry fade.
 void LeaveTitle() { titleQuitFlag = 0; }
 
-bool ConfirmKeyDown() {
-    return IsKeyDown(kKeyShift) != 0 || IsKeyDown(kKeySpace) != 0 || IsKeyDown(kKeyZ) != 0 ||
-           IsKeyDown(kKeyEnter) != 0;
-}
-
 // A held direction moves the cursor on its first frame and again every 21st frame.
 void HandleDirectionKey(int key, int16_t& repeat, int16_t step) {
-    if (IsKeyDown(key) == 0) {
-        repeat = 0;
-        return;
-    }
-    if (repeat >= 1) {
-        repeat = static_cast<int16_t>(repeat - 1);
-        return;
-    }
+    if (!KeyRepeats(key, repeat, kRepeatFrames)) return;
     titleItem = static_cast<int16_t>(titleItem + step);
     if (titleItem > kItemCount) titleItem = 1;
     if (titleItem < 1) titleItem = kItemCount;
-    repeat = kRepeatFrames;
     SpawnParticleEffect("EFPRL7J", 230, 295 + 30 * titleItem);
     SpawnParticleEffect("EFPRL7J", 420, 295 + 30 * titleItem);
     PlayTitleSound("comm1");
@@ -102,24 +84,7 @@ void EnterTitleScreen() {
     titleItem = 1;
     menuKeyLatch = 30;
     gameSubState = 0;
-    leftKeyLatch = 0;
-    rightKeyLatch = 0;
-    upKeyLatch = 0;
-    downKeyLatch = 0;
-    scriptMoveMode(playerSlot) = 0;
-    walkMinX = 0;
-    walkMaxX = 1024;
-    walkMinY = 0;
-    walkMaxY = 480;
-    actors(playerSlot).state = stateNeutral;
-    actorZ(playerSlot) = 0;
-    chargeFlashFrames = 0;
-    glowFrames(playerSlot) = 0;
-    playerAction.clear();
-    cameraX = 0;
-    actorX(playerSlot) = 130;
-    actorY(playerSlot) = 420;
-    actors(playerSlot).facing = 0;
+    PlacePlayerInMenuScene(130, 420);
     PlayStageMusic("sinra");
     const std::string picture = dataBasePath + "\\cg\\title.qpg";
     if (!LoadTexture(kTitleTexture, picture, 0xAA000015, TextureFilter::None))

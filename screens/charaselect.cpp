@@ -21,6 +21,7 @@
 #include "runtime/Convert.h"
 #include "runtime/Failure.h"
 #include "screens/MenuKeys.h"
+#include "screens/MenuScene.h"
 #include "screens/Title.h"
 #include "screens/config.h"
 #include "shell/FILELOAD.h"
@@ -332,26 +333,8 @@ void EnterSelectionMenu() {
     screenMode = 4;
     selectRow = 3;
     modeCount = kModeCount;
-    leftKeyLatch = 0;
-    rightKeyLatch = 0;
-    upKeyLatch = 0;
-    downKeyLatch = 0;
-    scriptMoveMode(playerSlot) = 0;
+    PlacePlayerInMenuScene(130, 440);
     scriptMoveMode(companionSlot) = 0;
-
-    walkMinX = 0;
-    walkMaxX = 1024;
-    walkMinY = 0;
-    walkMaxY = 480;
-    actors(playerSlot).state = stateNeutral;
-    actorZ(playerSlot) = 0;
-    chargeFlashFrames = 0;
-    glowFrames(1) = 0;
-    playerAction.clear();
-    cameraX = 0;
-    actorX(playerSlot) = 130;
-    actorY(playerSlot) = 440;
-    actors(playerSlot).facing = 0;
     actorX(companionSlot) = 170;
     actorY(companionSlot) = 440;
     actors(companionSlot).facing = 1;

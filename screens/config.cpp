@@ -17,6 +17,7 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
 #include "screens/MenuKeys.h"
+#include "screens/MenuScene.h"
 #include "screens/Title.h"
 #include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
@@ -134,24 +135,7 @@ void EnterOptionsScreen() {
     screenMode = 3;
     optionsCursor = 2;
     optionsItemCount = costumesUnlocked(1) > 1 ? 9 : 8;
-    leftKeyLatch = 0;
-    rightKeyLatch = 0;
-    upKeyLatch = 0;
-    downKeyLatch = 0;
-    scriptMoveMode(playerSlot) = 0;
-    walkMinX = 0;
-    walkMaxX = 1024;
-    walkMinY = 0;
-    walkMaxY = 480;
-    actors(playerSlot).state = stateNeutral;
-    actorZ(playerSlot) = 0;
-    chargeFlashFrames = 0;
-    glowFrames(1) = 0;
-    playerAction.clear();
-    cameraX = 0;
-    actorX(playerSlot) = 300;
-    actorY(playerSlot) = 400;
-    actors(playerSlot).facing = 0;
+    PlacePlayerInMenuScene(300, 400);
     colourPreset = 1;
     spLevel = 1;
     sceneTint = 0xFFFFFF;
