@@ -28,15 +28,6 @@ constexpr double kParticleKind = 3.0;
 constexpr int16_t kLastEffectFrame = 100;
 const std::string kNoWeapon = "W000";
 
-void BeginAdditivePass() {
-    SetDestBlend(DestBlend::One);
-    SetAlphaBlendEnable(true);
-}
-void EndAdditivePass() {
-    SetAlphaBlendEnable(false);
-    SetDestBlend(DestBlend::InvSrcAlpha);
-}
-
 bool Mirrored(int16_t slot) { return actors(slot).facing != 0; }
 
 double ScreenX(double worldX) { return worldX - cameraX + cameraPanX; }

@@ -348,6 +348,16 @@ void SetDestBlend(DestBlend factor) { blend.destBlend = factor; }
 bool AlphaBlendEnabled() { return blend.alphaBlend; }
 DestBlend CurrentDestBlend() { return blend.destBlend; }
 
+void BeginAdditivePass() {
+    SetDestBlend(DestBlend::One);
+    SetAlphaBlendEnable(true);
+}
+
+void EndAdditivePass() {
+    SetAlphaBlendEnable(false);
+    SetDestBlend(DestBlend::InvSrcAlpha);
+}
+
 void DrawTextLarge(std::string_view utf8, uint32_t colour, int left, int top, int right, int bottom) {
     Active().DrawText(TextRecord{std::string(utf8), colour, left, top, right, bottom, false});
 }

@@ -47,6 +47,10 @@ void DrawSprite(double texture, double srcLeft, double srcTop, double srcRight, 
 void SetAlphaBlendEnable(bool enabled);
 void SetDestBlend(DestBlend factor);
 bool AlphaBlendEnabled();
+// An additive pass: destination blend one with alpha blending on; its end switches alpha blending off and
+// puts the destination blend back to inverse source alpha, as the game's drawing conventions have it.
+void BeginAdditivePass();
+void EndAdditivePass();
 DestBlend CurrentDestBlend();
 
 // Text with fontLarge ("ＭＳ Ｐ明朝" bold 13): left and top aligned in the rectangle, clipped to it, lines

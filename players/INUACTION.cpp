@@ -178,11 +178,9 @@ void DrawCompanion(int16_t slot, int16_t cellX, int16_t cellY) {
         (Mirrored(slot) ? std::trunc(x - line.anchorX - cameraX) : std::trunc(line.anchorX + x - cameraX)) + cameraPanX;
     const double bodyY = std::trunc(line.anchorY + actorY(slot) + actorZ(slot)) + line.yAdjust + launchHeight(slot);
     if (colourPreset > kRimPreset) {
-        SetDestBlend(DestBlend::One);
-        SetAlphaBlendEnable(true);
+        BeginAdditivePass();
         DrawCompanionCell(slot, cellX, cellY, line, bodyX + 1, bodyY - 1, colour);
-        SetAlphaBlendEnable(false);
-        SetDestBlend(DestBlend::InvSrcAlpha);
+        EndAdditivePass();
     }
     DrawCompanionCell(slot, cellX, cellY, line, bodyX, bodyY, colour);
 }

@@ -648,15 +648,6 @@ void HandlePlayerKnockout(const PlayerCharacter& c) {
 
 namespace {
 
-void BeginAdditivePass() {
-    SetDestBlend(DestBlend::One);
-    SetAlphaBlendEnable(true);
-}
-void EndAdditivePass() {
-    SetAlphaBlendEnable(false);
-    SetDestBlend(DestBlend::InvSrcAlpha);
-}
-
 // The height of a cell of height `height` left visible by wading: on a water stage the body is cut from
 // below the nearer the far edge it stands, less in the air. The cut never shows more than the cell itself
 // and never turns the source rectangle over.

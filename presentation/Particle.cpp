@@ -191,8 +191,7 @@ void DrawParticleEmitters() {
         SetAlphaBlendEnable(true);
         if (particleEmitters(e).state > 0) UpdateParticleEmitter(e);
     }
-    SetAlphaBlendEnable(false);
-    SetDestBlend(DestBlend::InvSrcAlpha);
+    EndAdditivePass();
 }
 
 void UpdateParticleEmitter(int16_t emitter) {

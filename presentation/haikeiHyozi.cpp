@@ -53,17 +53,6 @@ constexpr int32_t kAlphaOpaque = static_cast<int32_t>(0xFF000000u);
 uint32_t SceneColour(int32_t alpha) { return static_cast<uint32_t>(sceneTint) + static_cast<uint32_t>(alpha); }
 uint32_t OpaqueScene() { return SceneColour(kAlphaOpaque); }
 
-// An additive pass: destination blend one with alpha blending on; its end switches alpha blending off and
-// puts the destination blend back to inverse source alpha.
-void BeginAdditivePass() {
-    SetDestBlend(DestBlend::One);
-    SetAlphaBlendEnable(true);
-}
-void EndAdditivePass() {
-    SetAlphaBlendEnable(false);
-    SetDestBlend(DestBlend::InvSrcAlpha);
-}
-
 // One of three colours, picked by one random draw.
 uint32_t FlickerColour(uint32_t k0, uint32_t k1, uint32_t k2) {
     const int32_t k = rt::RndInt(3);
