@@ -4,16 +4,13 @@
 
 #include "platform/DX3DM.h"
 #include "players/INUACTION.h"
-#include "players/MORIACTION.h"
 #include "players/TIALACTION.h"
 #include "screens/charaselect.h"
 #include "screens/config.h"
 #include "shell/FormQV.h"
 
-// players/TIALACTION, MORIACTION, INUACTION: no second character's input, no item or companion is updated
-// or drawn.
+// players/TIALACTION, INUACTION: no item or companion is updated or drawn.
 void UpdatePickupItem() {}
-void ReadMoriInput() {}
 void UpdateCompanion(int16_t) {}
 
 
