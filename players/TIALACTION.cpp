@@ -23,6 +23,7 @@ std::string shownMoveName;
 int16_t moveNameTimer = 0;
 int16_t chargeFlashFrames = 0;
 int16_t livesLeft = 0;
+int16_t defeatCount = 0;
 int16_t topChargeMoveCount = 0;
 
 void ResetTialActionState() {
@@ -43,6 +44,7 @@ void ResetTialActionState() {
     moveNameTimer = 0;
     chargeFlashFrames = 0;
     livesLeft = 0;
+    defeatCount = 0;
     topChargeMoveCount = 0;
 }
 
