@@ -1,8 +1,6 @@
 // Feeds arbitrary bytes to the conversation loader as a .kai file of a temporary program folder, then runs
 // its steps with the windows and the advance keys for a few frames. A script may fail; it must never crash,
 // hang or leak.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <stdlib.h>
 
 #include <cstddef>
@@ -22,24 +20,8 @@
 #include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
 
-namespace {
-
-// One face the scripts may name ("f"); every other face is missing.
-void WriteFace() {
-    static const bool written = [] {
-        SDL_Surface* face = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (face == nullptr || IMG_SavePNG(face, (FuzzProgramFolder() / "temp" / "cg" / "f.qnn").c_str()) != 0)
-            abort();
-        SDL_FreeSurface(face);
-        return true;
-    }();
-    (void)written;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    WriteFace();
+    WriteFuzzPicture("temp/cg/f.qnn");  // the one face the scripts may name ("f"); others are missing
     WriteFuzzInput("stk/fuzz.kai", data, size);
     ResetActorTables();
     ResetKaiwaState();

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "platform/Backend.h"
 #include "platform/Recording.h"
 #include "platform/SoundRelease.h"
+#include "platform/VoiceDecoder.h"
 #include "platform/VoxPlayer.h"
 #include "platform/vox.h"
 #include "runtime/Convert.h"
@@ -53,19 +56,46 @@ void ReleaseSoundBuffer(int index) {
 
 // Reads a wave file: into a mixer chunk on the Sdl backend, only to check it on the recording backend.
 SoundBuffer CreateSoundBuffer(std::string_view path) {
-    std::filesystem::path file = rt::MapPath(path);
-    if (file.empty()) return {};
-    if (OnRecordingBackend()) {
-        SDL_AudioSpec spec;
-        Uint8* data = nullptr;
-        Uint32 length = 0;
-        if (SDL_LoadWAV(file.c_str(), &spec, &data, &length) == nullptr) return {};
-        SDL_FreeWAV(data);
-        return SoundBuffer{nullptr, true};
-    }
+    std::string bytes;
+    if (!rt::ReadWholeFile(rt::MapPath(path), bytes)) return {};
+    if (OnRecordingBackend()) return DecodeWaveSound(bytes, false);
     if (!directSoundOpen) return {};
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    return SoundBuffer{chunk, chunk != nullptr};
+    return DecodeWaveSound(bytes, true);
+}
+
+uint32_t Le32(const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+// The wave reader sets aside room for each chunk's declared length before reading it, and the mixer then
+// converts the sound to its own rate. So a chunk that claims more bytes than the file holds is cut to what
+// the file holds (a truncated wave plays what it has), and a wave that would grow past ten minutes at the
+// mixer's rate (a rate of a few samples per second, say) is refused. False when refused.
+bool BoundWaveChunks(std::string& wave) {
+    uint64_t channels = 0, rate = 0;
+    for (size_t at = 12; at + 8 <= wave.size();) {
+        const size_t room = wave.size() - at - 8;
+        uint32_t length = Le32(wave, at + 4);
+        if (length > room) {
+            length = static_cast<uint32_t>(room);
+            for (int i = 0; i < 4; ++i) wave[at + 4 + static_cast<size_t>(i)] = static_cast<char>(length >> (8 * i));
+        }
+        const std::string_view id(wave.data() + at, 4);
+        if (id == "fmt " && length >= 8) {
+            channels = static_cast<unsigned char>(wave[at + 10]) | static_cast<unsigned char>(wave[at + 11]) << 8;
+            rate = Le32(wave, at + 12);
+        }
+        if (id == "data") {
+            // At most two samples a byte (4-bit ADPCM), spread over the channels, then resampled.
+            if (channels == 0 || rate == 0) return true;  // the reader refuses it itself
+            const uint64_t frames = uint64_t{length} * 2 / channels;
+            return frames * kMixerRate / rate <= MaxVoiceClipFrames(kMixerRate);
+        }
+        at += 8 + uint64_t{length} + (length & 1);
+    }
+    return true;
 }
 
 // Sets a channel's volume and pan as a DirectSound buffer's, in hundredths of a decibel.
@@ -106,6 +136,27 @@ int MixerVolumeFromHundredthsDb(long volume) {
 int PanningLevelFromHundredthsDb(long attenuation) {
     if (attenuation <= kSilent) return 0;
     return static_cast<int>(std::lround(255 * std::pow(10.0, std::min(attenuation, 0L) / 2000.0)));
+}
+
+SoundBuffer DecodeWaveSound(std::string_view bytes, bool intoMixer) {
+    // The mixer's loader reads every sound format it knows (Ogg, MP3, FLAC, tracker and MIDI files among
+    // them); the buffers hold wave data only, so nothing else reaches those decoders.
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return {};
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return {};
+    std::string wave(bytes);
+    if (!BoundWaveChunks(wave)) return {};
+    SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+    if (rw == nullptr) return {};
+    if (intoMixer) {
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+        return SoundBuffer{chunk, chunk != nullptr};
+    }
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(rw, 1, &spec, &data, &length) == nullptr) return {};
+    SDL_FreeWAV(data);
+    return SoundBuffer{nullptr, true};
 }
 
 bool InitDirectSound() {

@@ -31,6 +31,11 @@ bool InitDirectSound();
 // or no wave file leaves the slot empty, silently.
 void LoadSoundBuffer(int index, std::string_view path);
 
+// A buffer made from the bytes of a wave file ("RIFF" ... "WAVE"; no other sound format is read): a mixer
+// chunk when intoMixer (the audio device must be open), else the bytes are only checked and the chunk stays
+// null. Bytes that are no readable wave file give an empty buffer.
+SoundBuffer DecodeWaveSound(std::string_view bytes, bool intoMixer);
+
 // Plays buffer index once at the volume of the kind (1 effects, 2 voice, other full) and the pan of x
 // (512 = centre). A buffer still playing goes on; an empty slot or a number outside 0..200 plays nothing.
 void PlaySoundBuffer(int index, double x, int volumeKind);

@@ -1,7 +1,6 @@
 // start.ini and scr.ini: settings, unlocks, last selections and rankings.
 #include "shell/FILELOAD.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -109,8 +108,8 @@ void WriteLines(rt::DataFileWriter& out, const std::vector<Line>& lines) {
 
 std::string GamePath(const char* fileName) { return rt::ProgramFolder() + "\\" + fileName; }
 
-// A file that cannot be written ends the program: the old file stays whole (it is replaced only by a
-// complete new one), the failure is reported and the rest of the shut-down does not run.
+// A file that cannot be written is a failure (the shut-down reports it and ends the program there): the old
+// file stays whole, as it is replaced only by a complete new one.
 void SaveFile(const char* fileName, std::initializer_list<std::vector<Line>> parts) {
     rt::DataFileWriter out;
     for (const std::vector<Line>& lines : parts) WriteLines(out, lines);
@@ -118,10 +117,7 @@ void SaveFile(const char* fileName, std::initializer_list<std::vector<Line>> par
     const std::filesystem::path path = rt::MapPath(gamePath);
     std::error_code error;
     if (!rt::WriteFileAtomically(path, out.Bytes(), &error)) {
-        const std::string what =
-            "cannot save " + (path.empty() ? gamePath : path.string()) + ": " + error.message();
-        std::fprintf(stderr, "%s\n", what.c_str());
-        rt::Fail(what);
+        rt::Fail("cannot save " + (path.empty() ? gamePath : path.string()) + ": " + error.message());
     }
 }
 

@@ -81,7 +81,7 @@ int RunProgram() {
     } catch (const rt::EndProgram& end) {
         return end.status;
     } catch (const rt::RuntimeFailure& failure) {
-        // Untrapped: a failure of the shut-down itself (a settings file that cannot be written).
+        // A failure outside every trap.
         std::fprintf(stderr, "sidebrawl: %s\n", failure.what());
         return kExitStartupFailure;
     }
@@ -182,7 +182,16 @@ void ShutDownAndCleanUp() {
     ShowMouseCursor(true);
     ReleaseDevices();
     ReleaseStageMusic();
-    if (settingsLoaded) SaveSettingsAndScores();
+    if (settingsLoaded) {
+        try {
+            SaveSettingsAndScores();
+        } catch (const rt::RuntimeFailure& failure) {
+            // Not trapped, wherever the shut-down was called from: the program ends at once with the report.
+            // The old files stay whole and the rest of the shut-down (the data folder's removal) does not run.
+            ShowMessage("sidebrawl", std::string("The settings and rankings could not be saved: ") + failure.what());
+            rt::End(kExitStartupFailure);
+        }
+    }
     RemoveTempFolders();
 }
 

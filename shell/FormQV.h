@@ -10,7 +10,9 @@ extern int16_t cursorFrame;    // 0..15, menu cursor cell
 
 // Exit statuses of the program.
 constexpr int kExitOk = 0;              // the title's quit, or the window closed
-constexpr int kExitStartupFailure = 1;  // no display, no sound device, unreadable settings or fixed textures
+// An untrapped failure: no display, no sound device, unreadable settings or fixed textures at start-up, or
+// settings and rankings that could not be saved at shut-down (the data folder then stays).
+constexpr int kExitStartupFailure = 1;
 constexpr int kExitTrappedFailure = 2;  // a run-time failure inside a frame, after the orderly shut-down
 
 // The whole program: Form_Load, the main loop, and the end. Returns the exit status.
@@ -27,7 +29,8 @@ void LoadFixedTextures();
 void RunMainLoopPass();
 
 // Releases everything and removes the temporary data; the caller ends the program right after.
-// Runs at most once per start-up.
+// Runs at most once per start-up. A save that fails ends the program at once (rt::End with
+// kExitStartupFailure, after a report), from wherever it was called.
 void ShutDownAndCleanUp();
 // ShutDownAndCleanUp, then the end of the program with the given status.
 [[noreturn]] void ShutDownAndEnd(int status);

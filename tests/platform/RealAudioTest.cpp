@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -97,6 +98,24 @@ TEST_F(RealAudioTest, WaveEffectIsMixedIntoTheOutput) {
     ReleaseSoundBuffers();
     EXPECT_FALSE(directSoundOpen);
     EXPECT_EQ(soundBuffers(20).chunk, nullptr);
+}
+
+// The mixer could read an Ogg tune (or any sound format it knows) saved under a sound's name; the buffers
+// take wave data only, as on the recording backend.
+TEST_F(RealAudioTest, ASoundFileThatIsNoWaveLeavesTheBufferEmpty) {
+    if (!encoded) GTEST_SKIP() << "ffmpeg is needed to make the tune";
+    std::filesystem::copy_file(folder->path / "mus" / "sinra.ogg", folder->path / "temp" / "def" / "tune.qv3",
+                               std::filesystem::copy_options::overwrite_existing);
+    PlaySoundEffect(2, dataBasePath + "\\def\\tune", 500, 1);
+    EXPECT_FALSE(soundBuffers(30).loaded);
+    EXPECT_EQ(soundBuffers(30).chunk, nullptr);
+    std::string wave;
+    ASSERT_TRUE(rt::ReadWholeFile(folder->path / "temp" / "def" / "hit.qv3", wave));
+    // A header cut short is no wave file; a wave cut inside its data still plays what it holds.
+    for (size_t cut : {size_t{0}, size_t{11}, size_t{30}}) EXPECT_FALSE(DecodeWaveSound(wave.substr(0, cut), true).loaded) << cut;
+    SoundBuffer whole = DecodeWaveSound(wave, true);
+    ASSERT_NE(whole.chunk, nullptr);
+    Mix_FreeChunk(whole.chunk);
 }
 
 TEST_F(RealAudioTest, StageLoopPlaysLoopingOnItsChannel) {

@@ -135,6 +135,23 @@ TEST_F(SoundTest, NotAWaveFileLeavesTheSlotEmpty) {
     EXPECT_FALSE(soundBuffers(8).loaded);
 }
 
+// A data chunk that claims 4 GB in a file of a few kilobytes is read as far as the file goes; a wave at a
+// rate of one sample a second would grow past ten minutes at the mixer's rate and is refused.
+TEST_F(SoundTest, AWaveIsReadAsFarAsItGoesButNeverGrowsPastTenMinutes) {
+    std::string wave;
+    ASSERT_TRUE(rt::ReadWholeFile(folder.path / "temp" / "def" / "hit.qv3", wave));
+    ASSERT_EQ(wave.substr(36, 4), "data");
+    auto patched = [&wave](size_t at, uint32_t value) {
+        std::string copy = wave;
+        for (int i = 0; i < 4; ++i) copy[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+        return copy;
+    };
+    EXPECT_TRUE(DecodeWaveSound(wave, false).loaded);
+    EXPECT_TRUE(DecodeWaveSound(patched(40, 0xFFFFFFF0u), false).loaded);  // the data chunk's length
+    EXPECT_FALSE(DecodeWaveSound(patched(24, 1), false).loaded);             // 1 sample a second
+    EXPECT_TRUE(DecodeWaveSound(patched(24, 8000), false).loaded);
+}
+
 TEST_F(SoundTest, BadBufferNumbersPlayNothingButAGroupOutOfRangeFails) {
     EXPECT_NO_THROW(PlaySoundBuffer(-1, 500, 1));
     EXPECT_NO_THROW(PlaySoundBuffer(201, 500, 1));

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +6,7 @@
 #include "runtime/Failure.h"
 #include "shell/FILELOAD.h"
 #include "support/TempFolder.h"
+#include "support/UnwritableFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -201,42 +199,22 @@ TEST_F(Settings, FileNamesAreFoundWithoutRegardToCase) {
     EXPECT_FALSE(fs::exists(folder.Path() / "start.ini"));
 }
 
-// A save that cannot write keeps both old files whole, reports the failure and fails. The folder is made
-// read-only; a process that ignores permissions (root) gets a file-size limit instead, so the write
-// breaks off part-way as on a full disk.
+// A save that cannot write keeps both old files whole and fails, naming the file.
 TEST_F(Settings, AFailedSaveKeepsTheOldFilesWhole) {
     WriteFiles(kStartIni, kScrIni);
     LoadSettingsAndScores();
     bgmVolume = 1234;
     characterCount = 0;
 
-    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const bool root = ::geteuid() == 0;
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    if (root) {
-        rlimit small = previous;
-        small.rlim_cur = 8;
-        ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string report;
+    {
+        support::UnwritableFolder unwritable(folder.Path());
+        try {
+            SaveSettingsAndScores();
+        } catch (const rt::RuntimeFailure& failure) {
+            report = failure.what();
+        }
     }
-    // Standard error goes to a pipe while the save runs: a pipe knows no file-size limit.
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const int savedStderr = ::dup(2);
-    ::dup2(pipeEnds[1], 2);
-    EXPECT_THROW(SaveSettingsAndScores(), rt::RuntimeFailure);
-    ::dup2(savedStderr, 2);
-    ::close(savedStderr);
-    ::close(pipeEnds[1]);
-    std::string report(4096, '\0');
-    const ssize_t got = ::read(pipeEnds[0], report.data(), report.size());
-    report.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    ::close(pipeEnds[0]);
-    if (root) ::setrlimit(RLIMIT_FSIZE, &previous);
-    ::signal(SIGXFSZ, previousHandler);
-    fs::permissions(folder.Path(), fs::perms::owner_all);
-
     EXPECT_NE(report.find("start.ini"), std::string::npos) << report;
     EXPECT_EQ(folder.Read("start.ini"), kStartIni);
     EXPECT_EQ(folder.Read("scr.ini"), kScrIni);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "runtime/Failure.h"
 #include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
+#include "support/UnwritableFolder.h"
 
 namespace {
 
@@ -168,6 +170,67 @@ TEST(ShutDown, ATrappedFailureSavesTheSettingsThatWereLoadedAndRemovesTheDataFol
     EXPECT_EQ(start.substr(0, 6), "1234\r\n");
     EXPECT_TRUE(fs::exists(folder / "scr.ini"));
     EXPECT_FALSE(fs::exists(folder / "temp"));
+    ResetSettingsState();
+    ResetFormState();
+    fs::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// A save that fails ends the program at once with a report and status 1, whether the shut-down came from a
+// screen frame (the title's quit), from a trapped failure or from a window close: the old files stay whole
+// and the data folder stays, as after the other untrapped failures.
+TEST(ShutDown, ASaveThatFailsEndsAtOnceWithAReportWhereverTheShutDownRuns) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        void (*end)();
+    };
+    const Case cases[] = {
+        {"title quit", [] { RunScreenFrame([] { ShutDownAndEnd(kExitOk); }); }},
+        {"trapped failure", [] { RunScreenFrame([] { rt::Fail("a value out of range"); }); }},
+        {"window closed", [] {
+             RequestRecordedWindowClose();
+             DoEvents();
+         }},
+    };
+    const fs::path folder = fs::temp_directory_path() / ("sidebrawl-save-fails-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectBackend(BackendKind::Recording);
+        ResetFormState();
+        ResetSettingsState();
+        ClearRecording();
+        fs::remove_all(folder);
+        fs::create_directories(folder / "temp" / "cg");
+        rt::SetProgramFolder(folder.string());
+        dataBasePath = rt::ProgramFolder() + "\\temp";
+        for (const char* file : {"start.ini", "scr.ini"}) std::ofstream(folder / file) << "old " << file;
+        settingsLoaded = true;
+        int status = -1;
+        {
+            support::UnwritableFolder unwritable(folder);
+            try {
+                c.end();
+            } catch (const rt::EndProgram& end) {
+                status = end.status;
+            }
+        }
+        EXPECT_EQ(status, kExitStartupFailure);
+        ASSERT_EQ(Recorded().messages.size(), 1u);
+        EXPECT_NE(Recorded().messages[0].text.find("start.ini"), std::string::npos) << Recorded().messages[0].text;
+        std::string start, scores;
+        rt::ReadWholeFile(folder / "start.ini", start);
+        rt::ReadWholeFile(folder / "scr.ini", scores);
+        EXPECT_EQ(start, "old start.ini");
+        EXPECT_EQ(scores, "old scr.ini");
+        EXPECT_TRUE(fs::exists(folder / "temp" / "cg"));
+        // The end is final: a later close runs nothing more.
+        EXPECT_THROW(ShutDownAndEnd(kExitOk), rt::EndProgram);
+        EXPECT_EQ(Recorded().messages.size(), 1u);
+    }
     ResetSettingsState();
     ResetFormState();
     fs::remove_all(folder);
