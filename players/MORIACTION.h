@@ -1,4 +1,4 @@
-// The second playable character: its player frame, hit reaction, animations, runner and drawing.
+// The second playable character: its keyboard reader, frame, hit reaction, animations, runner and drawing.
 #pragma once
 #include <cstdint>
 

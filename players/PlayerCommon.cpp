@@ -518,6 +518,9 @@ void AnimatePlayerWalk(const PlayerCharacter& c) {
 void AnimatePlayerGuard(const PlayerCharacter& c) {
     static constexpr FrameStep guardStep{2, 9, 6, true};
     StepAnimation(guardStep, c.standBox);
+    // A successful guard of the second character sets frame 100, past the guard's own frames, which no
+    // step has boxed: the guard's box is written there, so the cell is not cropped by what a motion left.
+    if (playerScriptLine >= guardStep.wrapLimit) WriteBox(playerScriptLine, c.standBox);
     const int16_t frame = std::clamp<int16_t>(playerScriptLine, 0, 5);
     if (playerScriptLine == c.guardSoundFrame) PlayPlayerSound("step1", 1);
     ShowPose(c, &c.guardFrames[frame], -1);

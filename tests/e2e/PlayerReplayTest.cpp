@@ -1,5 +1,7 @@
-// The first character played from the keyboard on the first sample stage: walking, a jump, a two-step
-// combo, a charge release and a guard, each waited for in the replay's state.
+// Both characters played from the keyboard: the first on the first sample stage (walking, a jump, a two-step
+// combo, a charge release and a guard), the second chosen on the selection menu for the practice stage
+// (punches and a kick, a standing charge move, a double jump with a charge kick), each step waited for in
+// the replay's state.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +30,40 @@ TEST(PlayerReplay, WalkJumpComboChargeAndGuardOnTheFirstStage) {
     ASSERT_EQ(run.status, 0) << ReadBytes(run.out.string() + ".stderr");
     EXPECT_TRUE(StateHas(run.state, "screenMode", "1")) << run.state;
     EXPECT_TRUE(StateHas(run.state, "playerAction", "\"\"")) << run.state;
+    EXPECT_TRUE(StateHas(run.state, "livesLeft", "5")) << run.state;
+    for (long f : captures) {
+        const PngSize size = ReadPngSize(run.Capture(f));
+        EXPECT_EQ(size.width, 640) << f;
+        EXPECT_EQ(size.height, 480) << f;
+    }
+}
+
+TEST(PlayerReplay, SecondCharacterPunchesKicksChargesAndDoubleJumpsInPractice) {
+    const char* keys =
+        // The selection menu: practice mode, then the second character, then start.
+        "10 Enter down\n12 Enter up\nwait screenMode 4\n"
+        "30 Right down\n32 Right up\nwait gameMode 2\n"
+        "10 Up down\n12 Up up\nwait selectRow 2\n"
+        "10 Left down\n12 Left up\nwait selectedCharacter 2\n"
+        "20 Enter down\n22 Enter up\nwait selectRow 5\n"
+        "20 Enter down\n22 Enter up\nwait screenMode 1\nwait playerAction ATKSTART\n"
+        // Away from the first two enemies, then two punches and a kick.
+        "1 Right down\nwait playerAction ID\n60 Right up\n"
+        "70 Z down\n72 Z up\nwait playerAction ATK1\n4 Z down\n6 Z up\nwait playerAction ATK2\n"
+        "4 Z down\n6 Z up\nwait shownMoveName ターンキック\n"
+        // A standing charge of 95 frames: the upper kick.
+        "20 X down\n115 X up\nwait shownMoveName アッパーキック\n"
+        // A jump, a double jump while falling, and a charge released while rising again.
+        "40 Space down\nwait playerAction JUMP\n2 Space up\n5 X down\n30 Space down\n"
+        "wait playerAction JUMP2\n2 Space up\n6 X up\nwait shownMoveName チャージキック\n";
+    // The menu with the second character, a punch, the kick, the upper kick, the spin of the double jump and
+    // the charge kick.
+    const std::vector<long> captures = {287, 853, 882, 999, 1063, 1073};
+    ReplayRun run("second-character-moves", keys, 1187, captures, "--wait-limit 1000");
+    ASSERT_EQ(run.status, 0) << ReadBytes(run.out.string() + ".stderr");
+    EXPECT_TRUE(StateHas(run.state, "screenMode", "1")) << run.state;
+    EXPECT_TRUE(StateHas(run.state, "selectedCharacter", "2")) << run.state;
+    EXPECT_TRUE(StateHas(run.state, "playerAction", "\"\"")) << run.state;  // landed
     EXPECT_TRUE(StateHas(run.state, "livesLeft", "5")) << run.state;
     for (long f : captures) {
         const PngSize size = ReadPngSize(run.Capture(f));

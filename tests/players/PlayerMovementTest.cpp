@@ -133,6 +133,28 @@ TEST_F(PlayerMovementTest, GuardStepsOnlyInPlayLoopsOverItsLastThreeFramesAndSte
     EXPECT_EQ(playerLineTimer, timer);
 }
 
+TEST_F(PlayerMovementTest, SecondCharactersGuardedHitShowsFrame100InTheGuardBoxThenWrapsToFrame6) {
+    actors(1).motionPrefix = "mor";
+    playerAction = "DEF";
+    guardGauge(1) = 250;
+    ScriptLine& line100 = scriptLines(1, 100);
+    line100.cellWidth = 0;  // nothing ever boxed this line
+    line100.cellHeight = 0;
+    playerScriptLine = 100;  // a successful guard
+    playerLineTimer = 0;
+    UpdateMoriFrame();
+    EXPECT_EQ(line100.cellWidth, 64);
+    EXPECT_EQ(line100.cellHeight, 128);
+    EXPECT_EQ(line100.anchorX, -32);
+    ASSERT_EQ(BodyDraws().size(), 1u);
+    EXPECT_EQ(BodyDraws()[0].srcLeft, 256);
+    EXPECT_EQ(BodyDraws()[0].srcTop, 128);
+    EXPECT_EQ(BodyDraws()[0].srcRight, 256 + 64);
+    EXPECT_EQ(BodyDraws()[0].srcBottom, 128 + 128);
+    UpdateMoriFrame();
+    EXPECT_EQ(playerScriptLine, 6);
+}
+
 TEST_F(PlayerMovementTest, AJumpFromMinus12RisesPast23PassesAndLandsOn47thOr43rdAtSpeed09) {
     for (float speed : {1.0f, 0.9f}) {
         SCOPED_TRACE(speed);

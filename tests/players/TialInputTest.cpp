@@ -1,6 +1,6 @@
 // The first character's keyboard reader: key latches, jumps, guard, attacks and the combo queue, the gauge
 // moves, and the charge releases.
-#include "players/PlayerFixture.h"
+#include "players/InputFixture.h"
 
 namespace {
 
@@ -9,33 +9,11 @@ const char* const kMotions[] = {"tiawaz1",  "tiawaz2",  "tiawaz2b",  "tiawaz3", 
                                 "tiawaz10b", "tiawaz14", "tiawazTH", "tiawazTH2", "tiawazMet1", "tiawazJ1",
                                 "tiawazJ2", "tiawazJ3", "tiawazJ4",  "tiawazJ5",  "tiawazJ6",   "tiahuk1"};
 
-class TialInputTest : public PlayerTest {
+class TialInputTest : public InputTest {
 protected:
     void SetUp() override {
-        PlayerTest::SetUp();
-        int mark = 1;
-        for (const char* name : kMotions) Script(name, Hy(mark++, 50));
-        Script("zinuwaz3", Hy(77, 50));
-        guardGauge(1) = 100;
-    }
-    // The motion loaded into slot 1 since the last call ("" if none).
-    static std::string Loaded() {
-        const int mark = scriptLines(1, 1).cellX;
-        scriptLines(1, 1).cellX = 0;
-        if (mark < 1 || mark > static_cast<int>(std::size(kMotions))) return "";
-        return kMotions[mark - 1];
-    }
-    // One frame of input with exactly these keys down.
-    static void Frame(std::initializer_list<int> keys) {
-        ClearInjectedKeys();
-        for (int k : {vkShift, vkEsc, vkSpace, vkLeft, vkUp, vkRight, vkDown, vkC, vkV, vkX, vkZ}) Key(k, false);
-        for (int k : keys) Key(k, true);
-        ReadTialInput();
-    }
-    // Holds X for `frames` frames, then releases it in one more frame.
-    static void Charge(int frames) {
-        for (int i = 0; i < frames; ++i) Frame({vkX});
-        Frame({});
+        InputTest::SetUp();
+        SetUpReader(kMotions, ReadTialInput);
     }
 };
 
