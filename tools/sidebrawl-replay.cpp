@@ -4,14 +4,16 @@
 //   sidebrawl-replay --game-dir DIR [--seed N] [--frames N] [--keys FILE] [--capture LIST] [--out DIR]
 //                    [--state] [--wait-limit N]
 //
-// Key script lines: "FRAME KEY down|up" (KEY a virtual-key code or Enter Shift Esc Space Left Up Right Down
-// C O V X Z), applied when window events are processed before the pass that presents frame FRAME;
-// "FRAME capture NAME", which writes frame FRAME as NAME.png; "FRAME end", which ends the replay before that frame; and
-// "wait FIELD VALUE", which holds the script until that field of the state dump equals VALUE; frame numbers
-// after a wait count from the frame at which it was met. "while FIELD VALUE" ... "done" repeats the steps
-// between them while that field equals VALUE (tested at the start of each round, which takes at least one
-// frame); frame numbers inside count from the start of the round, and after "done" from the loop's end.
-// "#" starts a comment.
+// Key script lines:
+//   FRAME KEY down|up   KEY (a virtual-key code or Enter Shift Esc Space Left Up Right Down C O V X Z) goes
+//                       down or up when window events are processed before the pass that presents FRAME
+//   FRAME capture NAME  writes frame FRAME as NAME.png and the state dump as drawn in it as NAME.json
+//   FRAME end           ends the replay before frame FRAME
+//   wait FIELD VALUE    holds the script until that field of the state dump equals VALUE
+//   while FIELD VALUE   repeats the steps up to its "done" while that field equals VALUE, tested at the
+//   ... done            start of each round (a round takes at least one frame)
+// FRAME counts from the frame at which the last wait was met, inside a loop from the start of the round,
+// after "done" from the loop's end. "#" starts a comment.
 #include <SDL.h>
 
 #include <algorithm>
@@ -220,6 +222,7 @@ std::map<std::string, std::string> StateFields() {
     f["maxActiveEnemies"] = Number(maxActiveEnemies);
     f["stageClearDelay"] = Number(stageClearDelay);
     f["cameraX"] = Number(cameraX);
+    f["cameraPanX"] = Number(cameraPanX);
     // Enemy slots 5..10 by state: on the field, walking (2) and acting (5).
     int enemiesActive = 0, enemiesWalking = 0, enemiesActing = 0;
     for (int s = 5; s <= 10; ++s) {
@@ -260,12 +263,15 @@ bool closing = false;
 std::map<long, std::string> namedCaptures;  // frame -> picture name, from the script's capture steps
 int exitOverride = -1;
 
-void WriteState() {
-    if (!options.state) return;
+void WriteStateFile(const fs::path& file) {
     std::string json = "{\n";
     for (const auto& [name, value] : StateFields()) json += "  " + JsonString(name) + ": " + value + ",\n";
     json += "  \"slots\": " + SlotsJson() + "\n}\n";
-    std::ofstream(fs::path(options.outDir) / "state.json") << json;
+    std::ofstream(file) << json;
+}
+
+void WriteState() {
+    if (options.state) WriteStateFile(fs::path(options.outDir) / "state.json");
 }
 
 void Close() {
@@ -332,7 +338,10 @@ void BeforePresent() {
         std::snprintf(name, sizeof name, "frame-%05ld", frame);
         names.push_back(name);
     }
-    if (auto it = namedCaptures.find(frame); it != namedCaptures.end()) names.push_back(it->second);
+    if (auto it = namedCaptures.find(frame); it != namedCaptures.end()) {
+        names.push_back(it->second);
+        WriteStateFile(fs::path(options.outDir) / (it->second + ".json"));
+    }
     for (const std::string& name : names)
         if (!SaveBackBufferPng((fs::path(options.outDir) / (name + ".png")).string()))
             std::cerr << "sidebrawl-replay: could not capture frame " << frame << " as " << name << "\n";
