@@ -4,12 +4,20 @@
 //   sidebrawl-replay --game-dir DIR [--seed N] [--frames N] [--keys FILE] [--capture LIST] [--out DIR]
 //                    [--state] [--wait-limit N]
 //
-// Key script lines: "FRAME KEY down|up" (KEY a virtual-key code or Enter Shift Esc Space Left Up Right Down
-// C O V X Z), applied when window events are processed before the pass that presents frame FRAME; and
-// "wait FIELD VALUE", which holds the script until that field of the state dump equals VALUE; frame numbers
-// after a wait count from the frame at which it was met. "#" starts a comment.
+// Key script lines:
+//   FRAME KEY down|up   KEY (a virtual-key code or Enter Shift Esc Space Left Up Right Down C O V X Z) goes
+//                       down or up when window events are processed before the pass that presents FRAME
+//   FRAME capture NAME  writes frame FRAME as NAME.png and the state dump as drawn in it as NAME.json
+//   FRAME end           ends the replay before frame FRAME
+//   wait FIELD VALUE    holds the script until that field of the state dump equals VALUE
+//   while FIELD VALUE   repeats the steps up to its "done" while that field equals VALUE, tested at the
+//   ... done            start of each round (a round takes at least one frame)
+// FRAME counts from the frame at which the last wait was met, inside a loop from the start of the round,
+// after "done" from the loop's end. "#" starts a comment.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,12 +30,14 @@
 #include <vector>
 
 #include "actors/Actors.h"
-#include "actors/tekiACT.h"
 #include "actors/gameMain.h"
+#include "actors/stgFile.h"
+#include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "players/INUACTION.h"
 #include "players/TIALACTION.h"
+#include "presentation/haikeiHyozi.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
@@ -47,11 +57,12 @@ constexpr int kExitWaitLimit = 3;
 constexpr int kExitUsage = 64;
 
 struct Step {
-    bool wait = false;
-    long frame = 0;  // key steps: relative to the last met wait
+    enum Kind { Key, Wait, Capture, End, While, Done } kind = Key;
+    long frame = 0;  // key, capture and end steps: relative to the last met wait or round start
     int key = 0;
     bool down = false;
-    std::string field, value;  // wait steps
+    std::string field, value;  // wait and while steps; a capture's name in value
+    size_t match = 0;          // while: its done; done: its while
     int line = 0;
 };
 
@@ -84,10 +95,13 @@ int KeyCode(const std::string& name) {
     return static_cast<int>(code);
 }
 
+std::map<std::string, std::string> StateFields();
+
 std::vector<Step> ReadKeyScript(const std::string& file) {
     std::ifstream in(file);
     if (!in) Usage("cannot read the key script " + file);
     std::vector<Step> steps;
+    std::vector<size_t> loops;  // open while steps
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -98,21 +112,39 @@ std::vector<Step> ReadKeyScript(const std::string& file) {
         if (!(fields >> a)) continue;
         Step s;
         s.line = number;
-        if (a == "wait") {
-            if (!(fields >> b >> c)) Usage(file + ":" + std::to_string(number) + ": wait FIELD VALUE");
-            s.wait = true;
+        const std::string where = file + ":" + std::to_string(number) + ": ";
+        if (a == "wait" || a == "while") {
+            if (!(fields >> b >> c)) Usage(where + a + " FIELD VALUE");
+            if (StateFields().count(b) == 0) Usage(where + b + " is not a state field");
+            s.kind = a == "wait" ? Step::Wait : Step::While;
             s.field = b;
             s.value = c;
+            if (s.kind == Step::While) loops.push_back(steps.size());
+        } else if (a == "done") {
+            if (loops.empty()) Usage(where + "done without while");
+            s.kind = Step::Done;
+            s.match = loops.back();
+            steps[loops.back()].match = steps.size();
+            loops.pop_back();
+        } else if (fields >> b && b == "end") {
+            s.kind = Step::End;
+            s.frame = std::atol(a.c_str());
+        } else if (b == "capture") {
+            if (!(fields >> c) || c.find_first_of("/\\") != std::string::npos)
+                Usage(where + "FRAME capture NAME (a plain file name)");
+            s.kind = Step::Capture;
+            s.frame = std::atol(a.c_str());
+            s.value = c;
         } else {
-            if (!(fields >> b >> c) || (c != "down" && c != "up"))
-                Usage(file + ":" + std::to_string(number) + ": FRAME KEY down|up");
+            if (!(fields >> c) || (c != "down" && c != "up")) Usage(where + "FRAME KEY down|up");
             s.frame = std::atol(a.c_str());
             s.key = KeyCode(b);
-            if (s.key < 0) Usage(file + ":" + std::to_string(number) + ": unknown key " + b);
+            if (s.key < 0) Usage(where + "unknown key " + b);
             s.down = c == "down";
         }
         steps.push_back(s);
     }
+    if (!loops.empty()) Usage(file + ":" + std::to_string(steps[loops.back()].line) + ": while without done");
     return steps;
 }
 
@@ -185,6 +217,32 @@ std::map<std::string, std::string> StateFields() {
     f["guardGauge"] = Number(guardGauge(1));
     f["chargeFrames"] = Number(chargeFrames);
     f["playerScriptLine"] = Number(playerScriptLine);
+    f["playerHp"] = Number(actors(1).hp);
+    f["stageName"] = JsonString(stageName);
+    f["enemiesToDefeat"] = Number(enemiesToDefeat);
+    f["maxActiveEnemies"] = Number(maxActiveEnemies);
+    f["stageClearDelay"] = Number(stageClearDelay);
+    f["cameraX"] = Number(cameraX);
+    f["cameraPanX"] = Number(cameraPanX);
+    // Enemy slots 5..10 by state: on the field, walking (2) and acting (5).
+    int enemiesActive = 0, enemiesWalking = 0, enemiesActing = 0;
+    for (int s = 5; s <= 10; ++s) {
+        enemiesActive += actors(s).state != 0 ? 1 : 0;
+        enemiesWalking += actors(s).state == 2 ? 1 : 0;
+        enemiesActing += actors(s).state == 5 ? 1 : 0;
+    }
+    // Where the nearest live enemy stands from the player: "Left" or "Right", "Near" within 80 pixels, or
+    // "None"; key scripts walk towards it.
+    int nearest = 0;
+    for (int s = 5; s <= 10; ++s) {
+        const bool nearer = nearest == 0 || std::abs(actorX(s) - actorX(1)) < std::abs(actorX(nearest) - actorX(1));
+        if (actors(s).state > 0 && nearer) nearest = s;
+    }
+    const double dx = nearest == 0 ? 0 : actorX(nearest) - actorX(1);
+    f["nearestEnemySide"] = JsonString(nearest == 0 ? "None" : std::abs(dx) <= 80 ? "Near" : dx < 0 ? "Left" : "Right");
+    f["enemiesActive"] = Number(enemiesActive);
+    f["enemiesWalking"] = Number(enemiesWalking);
+    f["enemiesActing"] = Number(enemiesActing);
     return f;
 }
 
@@ -212,14 +270,18 @@ size_t nextStep = 0;
 long base = 0;          // frame at which the last wait was met
 long waitingSince = -1; // frame at which the current wait began
 bool closing = false;
+std::map<long, std::string> namedCaptures;  // frame -> picture name, from the script's capture steps
 int exitOverride = -1;
 
-void WriteState() {
-    if (!options.state) return;
+void WriteStateFile(const fs::path& file) {
     std::string json = "{\n";
     for (const auto& [name, value] : StateFields()) json += "  " + JsonString(name) + ": " + value + ",\n";
     json += "  \"slots\": " + SlotsJson() + "\n}\n";
-    std::ofstream(fs::path(options.outDir) / "state.json") << json;
+    std::ofstream(file) << json;
+}
+
+void WriteState() {
+    if (options.state) WriteStateFile(fs::path(options.outDir) / "state.json");
 }
 
 void Close() {
@@ -237,7 +299,7 @@ void BeforeWindowEvents() {
     const long next = presented + 1;
     while (nextStep < script.size()) {
         const Step& s = script[nextStep];
-        if (s.wait) {
+        if (s.kind == Step::Wait) {
             if (waitingSince < 0) waitingSince = presented;
             auto fields = StateFields();
             auto it = fields.find(s.field);
@@ -256,20 +318,43 @@ void BeforeWindowEvents() {
             }
             return;
         }
+        if (s.kind == Step::While) {
+            auto fields = StateFields();
+            base = presented;
+            nextStep = PlainValue(fields[s.field]) == s.value ? nextStep + 1 : s.match + 1;
+            continue;
+        }
+        if (s.kind == Step::Done) {
+            nextStep = s.match;  // the next round starts on a later pass
+            break;
+        }
         if (base + s.frame > next) break;
-        SetInjectedKey(s.key, s.down);
         ++nextStep;
+        if (s.kind == Step::End) {
+            Close();
+            return;
+        }
+        if (s.kind == Step::Capture) namedCaptures[next] = s.value;
+        else SetInjectedKey(s.key, s.down);
     }
     if (presented >= options.frames) Close();
 }
 
 void BeforePresent() {
     const long frame = PresentedFrameCount() + 1;
-    if (options.capture.count(frame) == 0) return;
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%05ld.png", frame);
-    if (!SaveBackBufferPng((fs::path(options.outDir) / name).string()))
-        std::cerr << "sidebrawl-replay: could not capture frame " << frame << "\n";
+    std::vector<std::string> names;
+    if (options.capture.count(frame) != 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%05ld", frame);
+        names.push_back(name);
+    }
+    if (auto it = namedCaptures.find(frame); it != namedCaptures.end()) {
+        names.push_back(it->second);
+        WriteStateFile(fs::path(options.outDir) / (it->second + ".json"));
+    }
+    for (const std::string& name : names)
+        if (!SaveBackBufferPng((fs::path(options.outDir) / (name + ".png")).string()))
+            std::cerr << "sidebrawl-replay: could not capture frame " << frame << " as " << name << "\n";
 }
 
 std::set<long> ParseList(const std::string& list) {
@@ -311,7 +396,9 @@ int main(int argc, char** argv) {
     if (options.gameDir.empty()) Usage("--game-dir is required");
     if (!fs::is_directory(options.gameDir)) Usage(options.gameDir + " is not a folder");
     if (!options.keysFile.empty()) script = ReadKeyScript(options.keysFile);
-    if (options.state || !options.capture.empty()) fs::create_directories(options.outDir);
+    const bool namedCapture =
+        std::any_of(script.begin(), script.end(), [](const Step& s) { return s.kind == Step::Capture; });
+    if (options.state || !options.capture.empty() || namedCapture) fs::create_directories(options.outDir);
 
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <regex>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -81,9 +83,47 @@ bool StateHas(const std::string& state, const std::string& field, const std::str
     return state.find("\"" + field + "\": " + value + ",") != std::string::npos;
 }
 
+std::string StateValue(const std::string& state, const std::string& field) {
+    const std::string key = "\n  \"" + field + "\": ";
+    const size_t at = state.find(key);
+    if (at == std::string::npos) return "";
+    const size_t from = at + key.size();
+    return state.substr(from, state.find(",\n", from) - from);
+}
+
+double StateNumber(const std::string& state, const std::string& field) {
+    const std::string value = StateValue(state, field);
+    return value.empty() ? std::nan("") : std::strtod(value.c_str(), nullptr);
+}
+
+std::vector<SlotState> StateSlots(const std::string& state) {
+    static const std::regex kSlot(
+        R"re(\{"slot": (\d+), "name": "([^"]*)", "state": (-?\d+), "hp": (-?[\d.e+-]+), "actorX": (-?[\d.e+-]+), )re"
+        R"re("actorY": (-?[\d.e+-]+), "actorZ": (-?[\d.e+-]+)\})re");
+    std::vector<SlotState> slots;
+    for (std::sregex_iterator it(state.begin(), state.end(), kSlot), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        slots.push_back({std::stoi(m[1]), m[2], std::stoi(m[3]), std::stod(m[4]), std::stod(m[5]), std::stod(m[6]),
+                         std::stod(m[7])});
+    }
+    return slots;
+}
+
+int ReplaceInFile(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = ReadBytes(file);
+    int count = 0;
+    for (size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+        ++count;
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return count;
+}
+
 ReplayRun::ReplayRun(const std::string& name, const std::string& keys, long frames, const std::vector<long>& captures,
-                     const std::string& moreArgs) {
+                     const std::string& moreArgs, const std::function<void(const fs::path& game)>& edit) {
     game = MakeSampleGameCopy(name);
+    if (edit) edit(game);
     progress = ProgressFrames(game);
     out = game.parent_path() / (name + "-out");
     const fs::path script = game.parent_path() / "keys.txt";
@@ -100,6 +140,12 @@ fs::path ReplayRun::Capture(long titleFrame) const {
     std::snprintf(name, sizeof name, "frame-%05ld.png", progress + titleFrame);
     return out / name;
 }
+
+fs::path ReplayRun::Named(const std::string& name) const { return out / (name + ".png"); }
+
+std::string ReplayRun::NamedState(const std::string& name) const { return ReadBytes(out / (name + ".json")); }
+
+std::string ReplayRun::Errors() const { return ReadBytes(out.string() + ".stderr"); }
 
 PngPixels ReadPngPixels(const fs::path& png) {
     PngPixels out;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,24 @@ long ProgressFrames(const std::filesystem::path& game);
 // Whether the state dump holds the top-level field with that JSON value.
 bool StateHas(const std::string& state, const std::string& field, const std::string& value);
 
+// The JSON value of a top-level field of the state dump ("" when absent), and as a number.
+std::string StateValue(const std::string& state, const std::string& field);
+double StateNumber(const std::string& state, const std::string& field);
+
+// One actor slot of the state dump.
+struct SlotState {
+    int slot = 0;
+    std::string name;
+    int state = 0;
+    double hp = 0, x = 0, y = 0, z = 0;
+};
+std::vector<SlotState> StateSlots(const std::string& state);
+
+// Replaces every occurrence of `from` in a file of a game copy; returns how many there were.
+int ReplaceInFile(const std::filesystem::path& file, const std::string& from, const std::string& to);
+
 // A copy of the sample game, a key script and a replay of it. Key frames count from the title's entry;
-// frames and captures count from there too.
+// frames and captures count from there too. `edit` changes the copy before the replay.
 struct ReplayRun {
     std::filesystem::path game, out;
     long progress = 0;
@@ -36,8 +53,13 @@ struct ReplayRun {
     std::string state;
 
     ReplayRun(const std::string& name, const std::string& keys, long frames, const std::vector<long>& captures = {},
-              const std::string& moreArgs = "");
+              const std::string& moreArgs = "",
+              const std::function<void(const std::filesystem::path& game)>& edit = nullptr);
     std::filesystem::path Capture(long titleFrame) const;
+    // A capture named by the key script ("FRAME capture NAME"), and the state dump written with it.
+    std::filesystem::path Named(const std::string& name) const;
+    std::string NamedState(const std::string& name) const;
+    std::string Errors() const;  // the driver's standard error
 };
 
 // The pixels of a PNG picture, row by row, each 0xAARRGGBB; empty when it cannot be read.
