@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-// Makes the sample game folder once per test run (with the maker) and returns a fresh copy of it in a
-// folder of its own under the build tree.
+// Makes the sample game folder with the maker once for all test processes (again when the maker or the
+// sample sources have changed) and returns a fresh copy of it in build/e2e/NAME/game; the copy replaces
+// that folder of an earlier run, so NAME must be the test's own.
 std::filesystem::path MakeSampleGameCopy(const std::string& name);
 
 // Runs build/sidebrawl-replay --game-dir GAME --out OUT ARGS and returns its exit status.
