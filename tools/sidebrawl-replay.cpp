@@ -2,13 +2,23 @@
 // as PNG pictures, dumps the main globals as JSON and ends through the orderly shut-down.
 //
 //   sidebrawl-replay --game-dir DIR [--seed N] [--frames N] [--keys FILE] [--capture LIST] [--out DIR]
-//                    [--state] [--wait-limit N]
+//                    [--state] [--wait-limit N] [--read-only-at-close] [--file-size-limit BYTES]
 //
 // Key script lines: "FRAME KEY down|up" (KEY a virtual-key code or Enter Shift Esc Space Left Up Right Down
-// C O V X Z), applied when window events are processed before the pass that presents frame FRAME; and
+// C O V X Z), applied when window events are processed before the pass that presents frame FRAME;
+// "FRAME close", which closes the window at the first processing of window events from then on, also one
+// inside a frame (between deciphered files, between the records of a conversation step); and
 // "wait FIELD VALUE", which holds the script until that field of the state dump equals VALUE; frame numbers
 // after a wait count from the frame at which it was met. "#" starts a comment.
+//
+// Faults: --read-only-at-close makes the game folder read-only when the driver closes the window (a driver
+// running as root gives up root then, so the mode holds), and --file-size-limit limits every file the run
+// writes to that many bytes, as a full disk would.
 #include <SDL.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +57,7 @@ constexpr int kExitUsage = 64;
 
 struct Step {
     bool wait = false;
+    bool close = false;
     long frame = 0;  // key steps: relative to the last met wait
     int key = 0;
     bool down = false;
@@ -63,12 +74,14 @@ struct Options {
     std::string outDir = "replay-out";
     bool state = false;
     long waitLimit = 6000;
+    bool readOnlyAtClose = false;
+    long long fileSizeLimit = -1;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
     std::cerr << "sidebrawl-replay: " << why << "\n"
               << "usage: sidebrawl-replay --game-dir DIR [--seed N] [--frames N] [--keys FILE] [--capture LIST]"
-                 " [--out DIR] [--state] [--wait-limit N]\n";
+                 " [--out DIR] [--state] [--wait-limit N] [--read-only-at-close] [--file-size-limit BYTES]\n";
     std::exit(kExitUsage);
 }
 
@@ -103,9 +116,14 @@ std::vector<Step> ReadKeyScript(const std::string& file) {
             s.field = b;
             s.value = c;
         } else {
-            if (!(fields >> b >> c) || (c != "down" && c != "up"))
-                Usage(file + ":" + std::to_string(number) + ": FRAME KEY down|up");
             s.frame = std::atol(a.c_str());
+            if ((fields >> b) && b == "close") {
+                s.close = true;
+                steps.push_back(s);
+                continue;
+            }
+            if (!(fields >> c) || (c != "down" && c != "up"))
+                Usage(file + ":" + std::to_string(number) + ": FRAME KEY down|up, or FRAME close");
             s.key = KeyCode(b);
             if (s.key < 0) Usage(file + ":" + std::to_string(number) + ": unknown key " + b);
             s.down = c == "down";
@@ -213,10 +231,18 @@ void WriteState() {
     std::ofstream(fs::path(options.outDir) / "state.json") << json;
 }
 
+// The game folder becomes read-only; a driver running as root gives up root (for nobody), so the mode holds.
+void MakeGameFolderReadOnly() {
+    if (::chmod(options.gameDir.c_str(), 0555) != 0) std::cerr << "sidebrawl-replay: cannot make the folder read-only\n";
+    if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+        std::cerr << "sidebrawl-replay: cannot give up root\n";
+}
+
 void Close() {
     if (closing) return;
     closing = true;
     WriteState();
+    if (options.readOnlyAtClose) MakeGameFolderReadOnly();
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -248,8 +274,12 @@ void BeforeWindowEvents() {
             return;
         }
         if (base + s.frame > next) break;
-        SetInjectedKey(s.key, s.down);
         ++nextStep;
+        if (s.close) {
+            Close();
+            return;
+        }
+        SetInjectedKey(s.key, s.down);
     }
     if (presented >= options.frames) Close();
 }
@@ -297,6 +327,8 @@ int main(int argc, char** argv) {
         else if (a == "--out") options.outDir = value();
         else if (a == "--state") options.state = true;
         else if (a == "--wait-limit") options.waitLimit = std::atol(value().c_str());
+        else if (a == "--read-only-at-close") options.readOnlyAtClose = true;
+        else if (a == "--file-size-limit") options.fileSizeLimit = std::atoll(value().c_str());
         else Usage("unknown argument " + a);
     }
     if (options.gameDir.empty()) Usage("--game-dir is required");
@@ -304,6 +336,13 @@ int main(int argc, char** argv) {
     if (!options.keysFile.empty()) script = ReadKeyScript(options.keysFile);
     if (options.state || !options.capture.empty()) fs::create_directories(options.outDir);
 
+    if (options.fileSizeLimit >= 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the run
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(options.fileSizeLimit);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) Usage("cannot limit the file size");
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     rt::SetProgramFolder(fs::absolute(options.gameDir).lexically_normal().string());

@@ -94,8 +94,8 @@ fs::path MakeSampleGameCopy(const std::string& name) {
     return copy;
 }
 
-int RunReplay(const fs::path& game, const fs::path& out, const std::string& args) {
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+int RunReplay(const fs::path& game, const fs::path& out, const std::string& args, const std::string& prefix) {
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + prefix + " '" +
                             (kBuild / "sidebrawl-replay").string() + "' --game-dir '" + game.string() + "' --out '" +
                             out.string() + "' " + args + " 2> '" + out.string() + ".stderr'";
     fs::create_directories(out);

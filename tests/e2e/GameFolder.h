@@ -9,8 +9,10 @@
 // that folder of an earlier run, so NAME must be the test's own.
 std::filesystem::path MakeSampleGameCopy(const std::string& name);
 
-// Runs build/sidebrawl-replay --game-dir GAME --out OUT ARGS and returns its exit status.
-int RunReplay(const std::filesystem::path& game, const std::filesystem::path& out, const std::string& args);
+// Runs build/sidebrawl-replay --game-dir GAME --out OUT ARGS and returns its exit status; its standard error
+// goes to OUT.stderr. A prefix runs the driver through another command (setpriv, say).
+int RunReplay(const std::filesystem::path& game, const std::filesystem::path& out, const std::string& args,
+              const std::string& prefix = "");
 
 std::string ReadBytes(const std::filesystem::path& file);
 
