@@ -29,6 +29,10 @@ constexpr int kEmittersReduced = 8;
 constexpr int kParticlesReduced = 60;
 constexpr double kDegree = 0.01745329251994;
 constexpr double kPi = 3.14159265359;
+// Kinds 1, 3 and 4 move and draw every particle once per pass, param6 passes a tick. No effect asks for
+// more than a few dozen; a definition asking for more than this many would hold the frame for minutes or
+// for ever, and is refused like a definition with too few values.
+constexpr double kMaxPassesPerTick = 1000;
 // A kind-3 direction is drawn again while it falls outside the emitter's angle range. A range that holds
 // none of the direction steps would never be met, so the particle is given up after this many draws.
 constexpr int kMaxDirectionDraws = 1000;
@@ -171,6 +175,11 @@ void SpawnParticleEffect(std::string_view name, double x, double y) {
     em.originY = y;
     for (double* param : {&em.param4, &em.param5, &em.param6, &em.param7, &em.param8, &em.param9})
         if (*param == 999) *param = 0;
+    if (em.kind != 2 && em.param6 > kMaxPassesPerTick) {
+        em.state = 0;
+        rt::Fail("particle definition " + std::string(name) + " asks for " + std::to_string(em.param6) +
+                 " passes a frame");
+    }
     if (effectMirror == 2 && em.kind == 3) {
         const double first = em.param4;
         em.param4 = 360 - em.param5;

@@ -283,6 +283,13 @@ int main(int argc, char** argv) {
         }
     }
     fs::remove_all(staging);
+    // The original's folders are Windows folders: two names that differ only by case are one file there.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(out))
+        names.push_back(rt::LowerAscii(fs::relative(entry.path(), out).string()));
+    std::sort(names.begin(), names.end());
+    if (auto twin = std::adjacent_find(names.begin(), names.end()); twin != names.end())
+        Die("two files named " + *twin + " but for case");
     std::cout << "sample game folder made in " << out.string() << "\n";
     return 0;
 }

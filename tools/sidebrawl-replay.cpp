@@ -2,19 +2,25 @@
 // as PNG pictures, dumps the main globals as JSON and ends through the orderly shut-down.
 //
 //   sidebrawl-replay --game-dir DIR [--seed N] [--frames N] [--keys FILE] [--capture LIST] [--out DIR]
-//                    [--state] [--wait-limit N]
+//                    [--state] [--wait-limit N] [--read-only-at-close] [--file-size-limit BYTES]
 //
 // Key script lines:
 //   FRAME KEY down|up   KEY (a virtual-key code or Enter Shift Esc Space Left Up Right Down C O V X Z) goes
 //                       down or up when window events are processed before the pass that presents FRAME
 //   FRAME capture NAME  writes frame FRAME as NAME.png and the state dump as drawn in it as NAME.json
-//   FRAME end           ends the replay before frame FRAME
+//   FRAME end           ends the replay before frame FRAME ("FRAME close" is the same): the window is closed
+//                       at the first processing of window events from then on, also one inside a frame
+//                       (between deciphered files, between the records of a conversation step)
 //   wait FIELD VALUE    holds the script until that field of the state dump equals VALUE
 //   while FIELD VALUE   repeats the steps up to its "done" while that field equals VALUE, tested at the
 //   ... done            start of each round (a round takes at least one frame)
 // FRAME counts from the frame at which the last wait was met, inside a loop from the start of the round,
 // after "done" from the loop's end. "#" starts a comment.
 #include <SDL.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -75,12 +81,14 @@ struct Options {
     std::string outDir = "replay-out";
     bool state = false;
     long waitLimit = 6000;
+    bool readOnlyAtClose = false;
+    long long fileSizeLimit = -1;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
     std::cerr << "sidebrawl-replay: " << why << "\n"
               << "usage: sidebrawl-replay --game-dir DIR [--seed N] [--frames N] [--keys FILE] [--capture LIST]"
-                 " [--out DIR] [--state] [--wait-limit N]\n";
+                 " [--out DIR] [--state] [--wait-limit N] [--read-only-at-close] [--file-size-limit BYTES]\n";
     std::exit(kExitUsage);
 }
 
@@ -126,7 +134,7 @@ std::vector<Step> ReadKeyScript(const std::string& file) {
             s.match = loops.back();
             steps[loops.back()].match = steps.size();
             loops.pop_back();
-        } else if (fields >> b && b == "end") {
+        } else if (fields >> b && (b == "end" || b == "close")) {
             s.kind = Step::End;
             s.frame = std::atol(a.c_str());
         } else if (b == "capture") {
@@ -284,10 +292,18 @@ void WriteState() {
     if (options.state) WriteStateFile(fs::path(options.outDir) / "state.json");
 }
 
+// The game folder becomes read-only; a driver running as root gives up root (for nobody), so the mode holds.
+void MakeGameFolderReadOnly() {
+    if (::chmod(options.gameDir.c_str(), 0555) != 0) std::cerr << "sidebrawl-replay: cannot make the folder read-only\n";
+    if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+        std::cerr << "sidebrawl-replay: cannot give up root\n";
+}
+
 void Close() {
     if (closing) return;
     closing = true;
     WriteState();
+    if (options.readOnlyAtClose) MakeGameFolderReadOnly();
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -391,6 +407,8 @@ int main(int argc, char** argv) {
         else if (a == "--out") options.outDir = value();
         else if (a == "--state") options.state = true;
         else if (a == "--wait-limit") options.waitLimit = std::atol(value().c_str());
+        else if (a == "--read-only-at-close") options.readOnlyAtClose = true;
+        else if (a == "--file-size-limit") options.fileSizeLimit = std::atoll(value().c_str());
         else Usage("unknown argument " + a);
     }
     if (options.gameDir.empty()) Usage("--game-dir is required");
@@ -400,6 +418,13 @@ int main(int argc, char** argv) {
         std::any_of(script.begin(), script.end(), [](const Step& s) { return s.kind == Step::Capture; });
     if (options.state || !options.capture.empty() || namedCapture) fs::create_directories(options.outDir);
 
+    if (options.fileSizeLimit >= 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the run
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(options.fileSizeLimit);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) Usage("cannot limit the file size");
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     rt::SetProgramFolder(fs::absolute(options.gameDir).lexically_normal().string());

@@ -8,12 +8,17 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <regex>
 #include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -26,15 +31,57 @@ int Shell(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What the sample game folder is made from: the maker and the sample sources, each file's name, size and
+// time of change.
+std::string SampleKey() {
+    std::string key;
+    auto add = [&key](const fs::path& file) {
+        std::error_code ec;
+        key += file.string() + " " + std::to_string(fs::file_size(file, ec)) + " " +
+               std::to_string(fs::last_write_time(file, ec).time_since_epoch().count()) + "\n";
+    };
+    add(kBuild / "make-sample-game");
+    std::vector<fs::path> sources;
+    for (const auto& entry : fs::recursive_directory_iterator(kSource / "sample"))
+        if (entry.is_regular_file()) sources.push_back(entry.path());
+    std::sort(sources.begin(), sources.end());
+    for (const fs::path& file : sources) add(file);
+    return key;
+}
+
+// A lock on the sample game folder shared by every test process: exclusive while it is made, shared while
+// it is copied.
+class SampleLock {
+public:
+    explicit SampleLock(int how) : fd_(::open((kBuild / "e2e" / "_sample.lock").c_str(), O_RDWR | O_CREAT, 0644)) {
+        if (fd_ < 0 || ::flock(fd_, how) != 0) throw std::runtime_error("cannot lock the sample game folder");
+    }
+    ~SampleLock() { ::close(fd_); }
+    SampleLock(const SampleLock&) = delete;
+    SampleLock& operator=(const SampleLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// The sample game folder, made with the maker once for all test processes and made again when the maker
+// or the sample sources have changed since.
 fs::path SampleGame() {
-    // Each test process makes its own master copy so parallel test processes never share one.
     static const fs::path master = [] {
-        fs::path dir = kBuild / "e2e" / ("sample-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
+        const fs::path dir = kBuild / "e2e" / "_sample";
         fs::create_directories(dir.parent_path());
-        const std::string cmd = "'" + (kBuild / "make-sample-game").string() + "' '" + (kSource / "sample").string() +
-                                "' '" + dir.string() + "' > /dev/null";
-        if (Shell(cmd) != 0) throw std::runtime_error("make-sample-game failed");
+        const std::string key = SampleKey();
+        SampleLock lock(LOCK_EX);
+        if (ReadBytes(dir / ".key") != key) {
+            const fs::path made = kBuild / "e2e" / ("_sample-" + std::to_string(::getpid()));
+            fs::remove_all(made);
+            const std::string cmd = "'" + (kBuild / "make-sample-game").string() + "' '" +
+                                    (kSource / "sample").string() + "' '" + made.string() + "' > /dev/null";
+            if (Shell(cmd) != 0) throw std::runtime_error("make-sample-game failed");
+            std::ofstream(made / ".key") << key;
+            fs::remove_all(dir);
+            fs::rename(made, dir);
+        }
         return dir;
     }();
     return master;
@@ -42,15 +89,19 @@ fs::path SampleGame() {
 }  // namespace
 
 fs::path MakeSampleGameCopy(const std::string& name) {
-    const fs::path copy = kBuild / "e2e" / (name + "-" + std::to_string(::getpid())) / "game";
+    // Named by the test alone, so each run replaces the folders of the one before.
+    const fs::path copy = kBuild / "e2e" / name / "game";
     fs::remove_all(copy.parent_path());
     fs::create_directories(copy.parent_path());
-    fs::copy(SampleGame(), copy, fs::copy_options::recursive);
+    const fs::path& master = SampleGame();
+    SampleLock lock(LOCK_SH);
+    fs::copy(master, copy, fs::copy_options::recursive);
+    fs::remove(copy / ".key");
     return copy;
 }
 
-int RunReplay(const fs::path& game, const fs::path& out, const std::string& args) {
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+int RunReplay(const fs::path& game, const fs::path& out, const std::string& args, const std::string& prefix) {
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + prefix + " '" +
                             (kBuild / "sidebrawl-replay").string() + "' --game-dir '" + game.string() + "' --out '" +
                             out.string() + "' " + args + " 2> '" + out.string() + ".stderr'";
     fs::create_directories(out);

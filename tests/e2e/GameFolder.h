@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
-// Makes the sample game folder once per test run (with the maker) and returns a fresh copy of it in a
-// folder of its own under the build tree.
+// Makes the sample game folder with the maker once for all test processes (again when the maker or the
+// sample sources have changed) and returns a fresh copy of it in build/e2e/NAME/game; the copy replaces
+// that folder of an earlier run, so NAME must be the test's own.
 std::filesystem::path MakeSampleGameCopy(const std::string& name);
 
-// Runs build/sidebrawl-replay --game-dir GAME --out OUT ARGS and returns its exit status.
-int RunReplay(const std::filesystem::path& game, const std::filesystem::path& out, const std::string& args);
+// Runs build/sidebrawl-replay --game-dir GAME --out OUT ARGS and returns its exit status; its standard error
+// goes to OUT.stderr. A prefix runs the driver through another command (setpriv, say).
+int RunReplay(const std::filesystem::path& game, const std::filesystem::path& out, const std::string& args,
+              const std::string& prefix = "");
 
 std::string ReadBytes(const std::filesystem::path& file);
 

@@ -157,6 +157,33 @@ TEST_F(ParticleTest, AMissingOrShortDefinitionIsARunTimeFailure) {
     EXPECT_NO_THROW(SpawnParticleEffect("OK", 0, 0));  // names are matched without regard to case
 }
 
+// A frame moves and draws every particle once per pass: a definition asking for a billion passes would hold
+// the frame for ever, so more than 1000 passes is refused. Kind 2 has no passes; 999 stands for 0.
+TEST_F(ParticleTest, ADefinitionAskingForMoreThanAThousandPassesAFrameIsARunTimeFailure) {
+    struct Case {
+        int kind;
+        double passes;
+        bool refused;
+    };
+    const Case cases[] = {{1, 1000, false}, {1, 1001, true}, {3, 1e9, true}, {4, 1e300, true},
+                          {4, 999, false},  {2, 1e9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.passes));
+        ResetAll();
+        Definition d;
+        d.kind = c.kind;
+        d.param[1] = 1;  // every kind-3 direction step...
+        d.param[3] = 1;  // ...and the kind-1 and kind-4 phase steps are no division by zero
+        d.param[5] = c.passes;
+        if (c.refused) {
+            EXPECT_THROW(Spawn(d), rt::RuntimeFailure);
+            EXPECT_EQ(particleEmitters(1).state, 0);
+        } else {
+            EXPECT_NO_THROW(Spawn(d));
+        }
+    }
+}
+
 TEST_F(ParticleTest, ASpawnBeyondTheEmitterCountIsNeverSeen) {
     struct Case {
         int effects;

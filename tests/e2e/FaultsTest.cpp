@@ -1,0 +1,247 @@
+// Faults around the files, through the replay driver on a copy of the sample game: the window closed at
+// every kind of place (while the data is prepared, on every screen, while a conversation is read and inside
+// one of its steps), a program folder that cannot be written at the end, a disk that fills while the data
+// is prepared, and an archive file that cannot be read. Nothing is lost and nothing is left half-written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "e2e/GameFolder.h"
+#include "platform/rijn.h"
+#include "runtime/Failure.h"
+#include "runtime/Paths.h"
+#include "shell/FILELOAD.h"
+#include "shell/FormQV.h"
+#include "shell/angou.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const auto kAnHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+
+// A run of the driver with a key script (no wait for the title is added), its files before and after.
+struct FaultRun {
+    fs::path game, out;
+    std::string startBefore, scoresBefore, state, report;
+    int status = -1;
+
+    explicit FaultRun(const std::string& name) : game(MakeSampleGameCopy(name)), out(game.parent_path() / "out") {
+        fs::create_directories(out);
+    }
+
+    // Runs the script; the settings files are dated an hour back first, so a save shows.
+    void Run(const std::string& keys, const std::string& args = "", const std::string& prefix = "") {
+        startBefore = ReadBytes(game / "start.ini");
+        scoresBefore = ReadBytes(game / "scr.ini");
+        for (const char* file : {"start.ini", "scr.ini"}) fs::last_write_time(game / file, kAnHourAgo);
+        const fs::path script = game.parent_path() / "keys.txt";
+        std::ofstream(script) << keys;
+        status = RunReplay(game, out, "--keys '" + script.string() + "' --state --wait-limit 4000 --frames 100000 " + args,
+                           prefix);
+        state = ReadBytes(out / "state.json");
+        report = ReadBytes(out.string() + ".stderr");
+    }
+    bool Saved(const char* file) const { return fs::last_write_time(game / file) > kAnHourAgo + std::chrono::minutes(1); }
+    // Both files read back whole.
+    bool SettingsLoad() const {
+        rt::SetProgramFolder(game.string());
+        ResetSettingsState();
+        bool whole = true;
+        try {
+            LoadSettingsAndScores();
+        } catch (const rt::RuntimeFailure&) {
+            whole = false;
+        }
+        ResetSettingsState();
+        return whole;
+    }
+    // No temporary file of a save or a decipherment is left in the folder.
+    bool NoHalfWrittenFile(const fs::path& folder) const {
+        for (const fs::path& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.filename().string();
+            if (name.find(".tmp") != std::string::npos || name.find(".part") != std::string::npos) return false;
+        }
+        return true;
+    }
+};
+
+std::string WithLine(const std::string& text, int number, const std::string& line) {
+    size_t start = 0;
+    for (int n = 1; n < number; ++n) start = text.find("\r\n", start) + 2;
+    return text.substr(0, start) + line + text.substr(text.find("\r\n", start));
+}
+
+// Key scripts that reach each place.
+const std::string kToPlay = "wait titleItem 1\n2 O down\n3 O up\nwait conversationActive 1\n1 Esc down\n"
+                            "wait conversationActive 0\n1 Esc up\n";
+const std::string kToSurvival = "wait titleItem 1\n5 Enter down\n6 Enter up\nwait screenMode 4\n10 Right down\n"
+                                "11 Right up\n20 Right down\n21 Right up\n30 Enter down\n31 Enter up\n40 Enter down\n"
+                                "41 Enter up\n50 Enter down\n51 Enter up\n60 Enter down\n61 Enter up\n";
+
+struct CloseCase {
+    const char* name;
+    std::string keys;
+    bool savesSettings;
+    std::function<void(const fs::path& game)> prepare;
+    // start.ini as the run leaves it, from the one it loaded.
+    std::function<std::string(const std::string& start)> changes;
+};
+
+std::string Unchanged(const std::string& start) { return start; }
+
+const CloseCase kCloses[] = {
+    {"BetweenTwoVoiceClipsCopied", "0 close\n", false, nullptr, Unchanged},
+    {"BetweenTwoDecipheredFiles", "50 close\n", false, nullptr, Unchanged},
+    {"OnTheTitle", "wait titleItem 1\n10 close\n", true, nullptr, Unchanged},
+    {"OnTheOptionsScreen", "wait titleItem 1\n5 Down down\n6 Down up\n10 Enter down\n11 Enter up\nwait screenMode 3\n"
+                           "10 close\n",
+     true, nullptr, Unchanged},
+    {"OnTheSelectionMenu", "wait titleItem 1\n5 Enter down\n6 Enter up\nwait screenMode 4\n10 close\n", true, nullptr,
+     Unchanged},
+    {"OnTheStageTitleCard", kToSurvival + "wait screenMode 6\n5 close\n", true, nullptr, Unchanged},
+    {"WhileAConversationIsRead", "wait titleItem 1\n2 O down\n3 O up\nwait conversationActive 1\n0 close\n", true,
+     nullptr, Unchanged},
+    {"InsideAConversationStep", "wait titleItem 1\n2 O down\n3 O up\nwait conversationPos 3\n0 close\n", true, nullptr,
+     Unchanged},
+    {"InACutScene", "wait titleItem 1\n2 O down\n3 O up\nwait conversationActive 1\n1 Esc down\nwait gameSubState 2\n"
+                    "1 close\n",
+     true, nullptr, Unchanged},
+    {"InPlay", kToPlay + "20 close\n", true, nullptr, Unchanged},
+    {"InThePauseMenu", kToPlay + "10 Esc down\n11 Esc up\nwait gameSubState 1\n5 close\n", true, nullptr, Unchanged},
+    // The story's ending raises the unlocked SP level (start.ini line 7) before its picture shows.
+    {"OnTheEnding", "wait titleItem 1\n2 O down\n3 O up\nwait screenMode 7\n5 close\n", true,
+     [](const fs::path& game) {
+         std::ofstream(game / "stk" / "stg1op.kai", std::ios::binary) << "21,\"\",0,0,0,\"NON\",\"\"\r\n";
+     },
+     [](const std::string& start) { return WithLine(start, 7, "2"); }},
+    {"OnTheGameOverScreen", kToSurvival + "wait screenMode 10\n5 close\n", true, nullptr, Unchanged},
+};
+
+class WindowClosed : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(WindowClosed, EndsInOrderLosingNothing) {
+    const CloseCase& c = GetParam();
+    FaultRun run(std::string("closed-") + c.name);
+    if (c.prepare) c.prepare(run.game);
+    run.Run(c.keys);
+    ASSERT_EQ(run.status, kExitOk) << run.report;
+    EXPECT_FALSE(fs::exists(run.game / "temp")) << "the data folder was not removed";
+    EXPECT_TRUE(run.NoHalfWrittenFile(run.game));
+    EXPECT_EQ(run.Saved("start.ini"), c.savesSettings);
+    EXPECT_EQ(run.Saved("scr.ini"), c.savesSettings);
+    EXPECT_EQ(ReadBytes(run.game / "start.ini"), c.changes(run.startBefore));
+    EXPECT_TRUE(run.SettingsLoad());
+    EXPECT_EQ(run.report.find("failure"), std::string::npos) << run.report;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlace, WindowClosed, ::testing::ValuesIn(kCloses),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// A save that cannot write at the end reports it and keeps both old files whole, although the run changed a
+// setting (the music volume, on the options screen); the data folder stays, as after any untrapped failure.
+TEST(Faults, AProgramFolderThatCannotBeWrittenAtTheEndKeepsTheOldFilesWhole) {
+    FaultRun run("fault-read-only");
+    run.Run("wait titleItem 1\n5 Down down\n6 Down up\n10 Enter down\n11 Enter up\nwait screenMode 3\n"
+            "10 Right down\n11 Right up\n20 close\n",
+            "--read-only-at-close");
+    fs::permissions(run.game, fs::perms::owner_all);
+    EXPECT_EQ(run.status, kExitStartupFailure) << run.report;
+    EXPECT_NE(run.report.find("could not be saved"), std::string::npos) << run.report;
+    EXPECT_NE(run.report.find("start.ini"), std::string::npos) << run.report;
+    EXPECT_EQ(ReadBytes(run.game / "start.ini"), run.startBefore);
+    EXPECT_EQ(ReadBytes(run.game / "scr.ini"), run.scoresBefore);
+    EXPECT_TRUE(run.NoHalfWrittenFile(run.game));
+    EXPECT_TRUE(fs::exists(run.game / "temp"));
+}
+
+// Every file the preparation left in the data folder is its archive's whole plain file.
+void ExpectEveryPreparedFileWhole(const fs::path& game, size_t limit) {
+    static const std::map<std::string, std::string> kArchiveEndings = {
+        {"qnn", "rnn"}, {"qtt", "rga"}, {"qpg", "rpg"}, {"qv3", "rwv"}};
+    rt::SetProgramFolder(game.string());
+    size_t whole = 0;
+    for (const char* folder : {"cg", "def"}) {
+        for (const fs::path& file : fs::directory_iterator(game / "temp" / folder)) {
+            const std::string name = file.filename().string();
+            const std::string ending = name.substr(name.size() - 3);
+            if (ending == "wma") continue;  // a voice clip, copied
+            SCOPED_TRACE(name);
+            ASSERT_EQ(kArchiveEndings.count(ending), 1u) << "not a deciphered file";
+            const std::string archive = (folder == std::string("cg") ? "qvcg\\" : "qvdef\\") +
+                                        name.substr(0, name.size() - 3) + kArchiveEndings.at(ending);
+            ASSERT_TRUE(DecryptFile(game.string() + "\\" + archive, game.string() + "\\plain", archivePassword));
+            EXPECT_EQ(ReadBytes(file), ReadBytes(game / "plain"));
+            EXPECT_LE(fs::file_size(file), limit);
+            fs::remove(game / "plain");
+            ++whole;
+        }
+    }
+    EXPECT_GT(whole, 50u);
+}
+
+// A disk that fills while the data is prepared: the files that no longer fit are missing, none is cut short.
+// With a fixed picture among them the start-up fails untrapped; otherwise the game goes on and ends in order.
+TEST(Faults, ADiskThatFillsWhileTheDataIsPreparedLeavesNoHalfWrittenFile) {
+    {
+        FaultRun run("fault-disk-full-early");
+        run.Run("wait titleItem 1\n10 close\n", "--file-size-limit 100000");
+        EXPECT_EQ(run.status, kExitStartupFailure) << run.report;
+        EXPECT_NE(run.report.find("place.qtt"), std::string::npos) << run.report;
+        ExpectEveryPreparedFileWhole(run.game, 100000);
+        for (const char* folder : {"temp/cg", "temp/def"}) EXPECT_TRUE(run.NoHalfWrittenFile(run.game / folder));
+        EXPECT_FALSE(run.Saved("start.ini"));
+        EXPECT_EQ(ReadBytes(run.game / "start.ini"), run.startBefore);
+    }
+    {
+        FaultRun run("fault-disk-full-late");
+        run.Run(kToPlay + "10 close\n", "--file-size-limit 300000");
+        EXPECT_EQ(run.status, kExitOk) << run.report;
+        EXPECT_TRUE(StateHas(run.state, "screenMode", "1")) << run.state;
+        EXPECT_FALSE(fs::exists(run.game / "temp"));
+        EXPECT_TRUE(run.Saved("start.ini"));
+        EXPECT_EQ(ReadBytes(run.game / "start.ini"), run.startBefore);
+        EXPECT_EQ(ReadBytes(run.game / "scr.ini"), run.scoresBefore);
+    }
+}
+
+// Hands a folder and everything in it to nobody (user and group 65534).
+void GiveToNobody(const fs::path& folder) {
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
+}
+
+// An archive file the program may not read is a missing picture (here an enemy's, which is optional): the
+// rest is deciphered, the stage is played and the game ends in order. Root reads every file, so a test run
+// as root runs the game as nobody.
+TEST(Faults, AnArchiveFileThatCannotBeReadIsAMissingPicture) {
+    FaultRun run("fault-unreadable");
+    const fs::path archive = run.game / "qvcg" / "zant1.rnn";
+    const std::string bytes = ReadBytes(archive);
+    std::string prefix;
+    if (::geteuid() == 0) {
+        if (std::system("command -v setpriv > /dev/null") != 0) GTEST_SKIP() << "setpriv is needed to run as nobody";
+        GiveToNobody(run.game.parent_path());
+        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    fs::permissions(archive, fs::perms::none);
+    run.Run(kToPlay + "30 close\n", "", prefix);
+    fs::permissions(archive, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(run.status, kExitOk) << run.report;
+    EXPECT_TRUE(StateHas(run.state, "screenMode", "1")) << run.state;
+    EXPECT_NE(run.state.find("\"name\": \"アント\""), std::string::npos) << "the enemy of the missing picture plays";
+    EXPECT_FALSE(fs::exists(run.game / "temp"));
+    EXPECT_TRUE(run.Saved("start.ini"));
+    EXPECT_EQ(ReadBytes(run.game / "start.ini"), run.startBefore);
+    EXPECT_EQ(ReadBytes(archive), bytes);
+}
+
+}  // namespace
