@@ -2,14 +2,18 @@
 // as PNG pictures, dumps the main globals as JSON and ends through the orderly shut-down.
 //
 //   sidebrawl-replay --game-dir DIR [--seed N] [--frames N] [--keys FILE] [--capture LIST] [--out DIR]
-//                    [--state] [--wait-limit N]
+//                    [--state] [--wait-limit N] [--report-title]
 //
 // Key script lines: "FRAME KEY down|up" (KEY a virtual-key code or Enter Shift Esc Space Left Up Right Down
 // C O V X Z), applied when window events are processed before the pass that presents frame FRAME; and
 // "wait FIELD VALUE", which holds the script until that field of the state dump equals VALUE; frame numbers
 // after a wait count from the frame at which it was met. "#" starts a comment.
+//
+// --report-title prints "title-frame-clock NANOSECONDS" on standard output when the title's first frame is
+// presented: the steady clock (CLOCK_MONOTONIC), which a parent process can compare with its own.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,12 +68,13 @@ struct Options {
     std::string outDir = "replay-out";
     bool state = false;
     long waitLimit = 6000;
+    bool reportTitle = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
     std::cerr << "sidebrawl-replay: " << why << "\n"
               << "usage: sidebrawl-replay --game-dir DIR [--seed N] [--frames N] [--keys FILE] [--capture LIST]"
-                 " [--out DIR] [--state] [--wait-limit N]\n";
+                 " [--out DIR] [--state] [--wait-limit N] [--report-title]\n";
     std::exit(kExitUsage);
 }
 
@@ -264,6 +269,14 @@ void BeforeWindowEvents() {
 }
 
 void BeforePresent() {
+    static bool titleReported = false;
+    if (options.reportTitle && !titleReported && screenMode == 2) {
+        titleReported = true;
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("title-frame-clock %lld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::fflush(stdout);
+    }
     const long frame = PresentedFrameCount() + 1;
     if (options.capture.count(frame) == 0) return;
     char name[32];
@@ -306,6 +319,7 @@ int main(int argc, char** argv) {
         else if (a == "--out") options.outDir = value();
         else if (a == "--state") options.state = true;
         else if (a == "--wait-limit") options.waitLimit = std::atol(value().c_str());
+        else if (a == "--report-title") options.reportTitle = true;
         else Usage("unknown argument " + a);
     }
     if (options.gameDir.empty()) Usage("--game-dir is required");
