@@ -36,11 +36,6 @@ struct SdlSlot {
     // with source-alpha blending and an opaque vertex alpha it skips the texels of alpha 0 and puts the
     // rest down opaque, as an alpha-tested draw without blending does.
     SDL_Texture* alphaTested = nullptr;
-    // On the software renderer, both again turned left to right: a mirrored draw that is neither turned nor
-    // scaled is then a plain copy from the mirrored cell, where SDL's own path would build, flip and free
-    // a copy of the cell at every draw.
-    SDL_Texture* mirrored = nullptr;
-    SDL_Texture* alphaTestedMirrored = nullptr;
     int width = 0;
     int height = 0;
 };
@@ -133,7 +128,6 @@ private:
     bool realDisplay_ = false;  // a display a message box can appear on
     bool vsync_ = false;
     bool invSrcColorSupported_ = false;
-    bool software_ = false;  // the renderer is SDL's software one
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* backBuffer_ = nullptr;
@@ -168,7 +162,6 @@ bool SdlBackendImpl::CreateRenderer(Uint32 flags) {
     SDL_RendererInfo info{};
     vsync_ = (flags & SDL_RENDERER_PRESENTVSYNC) != 0 && SDL_GetRendererInfo(renderer_, &info) == 0 &&
              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return true;
 }
 
@@ -178,7 +171,6 @@ void SdlBackendImpl::DestroyRenderer() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     vsync_ = false;
-    software_ = false;
 }
 
 // The window covers the desktop; the 640 × 480 back buffer is scaled into it with black bars (letterbox).
@@ -261,61 +253,26 @@ void SdlBackendImpl::Reset() {
     nextPresent_ = 0;
 }
 
-namespace {
-
-// Applies `change` to every pixel row of a locked 32-bit surface.
-template <typename Change>
-void ChangeRows(SDL_Surface* picture, Change change) {
-    for (int y = 0; y < picture->h; ++y)
-        change(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(picture->pixels) + y * picture->pitch), picture->w);
-}
-
-void MirrorRows(SDL_Surface* picture) {
-    ChangeRows(picture, [](uint32_t* row, int width) { std::reverse(row, row + width); });
-}
-
-void DestroyTextures(SdlSlot& slot) {
-    for (SDL_Texture* texture : {slot.texture, slot.alphaTested, slot.mirrored, slot.alphaTestedMirrored})
-        if (texture != nullptr) SDL_DestroyTexture(texture);
-    slot = SdlSlot{};
-}
-
-}  // namespace
-
 bool SdlBackendImpl::StorePicture(int slot, SDL_Surface* picture, TextureFilter filter) {
     SdlSlot made;
     made.width = picture->w;
     made.height = picture->h;
     if (renderer_ != nullptr) made.texture = SDL_CreateTextureFromSurface(renderer_, picture);
-    bool complete = made.texture != nullptr && SDL_LockSurface(picture) == 0;
-    if (complete) {
-        auto store = [&](SDL_Texture*& texture) {
-            SDL_UnlockSurface(picture);
-            texture = SDL_CreateTextureFromSurface(renderer_, picture);
-            complete = complete && texture != nullptr && SDL_LockSurface(picture) == 0;
-        };
-        if (software_) {
-            MirrorRows(picture);
-            store(made.mirrored);
+    if (made.texture != nullptr && SDL_LockSurface(picture) == 0) {
+        for (int y = 0; y < picture->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(picture->pixels) + y * picture->pitch);
+            for (int x = 0; x < picture->w; ++x) row[x] = (row[x] & 0xFF000000u) != 0 ? row[x] | 0xFF000000u : 0;
         }
-        ChangeRows(picture, [](uint32_t* row, int width) {
-            for (int x = 0; x < width; ++x) row[x] = (row[x] & 0xFF000000u) != 0 ? row[x] | 0xFF000000u : 0;
-        });
-        if (software_ && complete) {
-            store(made.alphaTestedMirrored);
-            if (complete) MirrorRows(picture);
-        }
-        if (complete) store(made.alphaTested);
-        if (complete) SDL_UnlockSurface(picture);
+        SDL_UnlockSurface(picture);
+        made.alphaTested = SDL_CreateTextureFromSurface(renderer_, picture);
     }
     SDL_FreeSurface(picture);
-    if (!complete) {
-        DestroyTextures(made);
+    if (made.alphaTested == nullptr) {
+        if (made.texture != nullptr) SDL_DestroyTexture(made.texture);
         return false;
     }
     const SDL_ScaleMode scale = filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-    for (SDL_Texture* texture : {made.texture, made.alphaTested, made.mirrored, made.alphaTestedMirrored}) {
-        if (texture == nullptr) continue;
+    for (SDL_Texture* texture : {made.texture, made.alphaTested}) {
         SDL_SetTextureScaleMode(texture, scale);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
@@ -324,7 +281,12 @@ bool SdlBackendImpl::StorePicture(int slot, SDL_Surface* picture, TextureFilter 
     return true;
 }
 
-void SdlBackendImpl::ReleasePicture(int slot) { DestroyTextures(slots_[static_cast<size_t>(slot)]); }
+void SdlBackendImpl::ReleasePicture(int slot) {
+    SdlSlot& entry = slots_[static_cast<size_t>(slot)];
+    if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+    if (entry.alphaTested != nullptr) SDL_DestroyTexture(entry.alphaTested);
+    entry = SdlSlot{};
+}
 
 void SdlBackendImpl::MovePicture(int from, int to) {
     ReleasePicture(to);
@@ -358,11 +320,9 @@ void SdlBackendImpl::DrawSprite(const DrawRecord& draw) {
     if (slot.texture == nullptr) return;
     SDL_Color colour = ColourOf(draw.colour);
     SDL_Texture* texture = slot.texture;
-    SDL_Texture* mirrored = slot.mirrored;
     if (!draw.alphaBlend) {
         if (colour.a == 0) return;  // every texel fails the alpha test
         texture = slot.alphaTested;
-        mirrored = slot.alphaTestedMirrored;
         colour.a = 255;
     }
     auto clip = [](int from, int to, int size, int& low, int& high) {
@@ -385,23 +345,13 @@ void SdlBackendImpl::DrawSprite(const DrawRecord& draw) {
                          static_cast<float>(std::abs(y1 - y0))};
     const int flip = (draw.scaleX < 0 ? SDL_FLIP_HORIZONTAL : 0) | (draw.scaleY < 0 ? SDL_FLIP_VERTICAL : 0);
 
-    auto prepare = [&](SDL_Texture* t) {
-        SDL_SetTextureBlendMode(t, BlendModeFor(draw));
-        SDL_SetTextureColorMod(t, colour.r, colour.g, colour.b);
-        SDL_SetTextureAlphaMod(t, colour.a);
-        return t;
-    };
+    SDL_SetTextureBlendMode(texture, BlendModeFor(draw));
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
     if (draw.rotation == 0 && flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(renderer_, prepare(texture), &source, &dest);
+        SDL_RenderCopyF(renderer_, texture, &source, &dest);
         return;
     }
-    if (draw.rotation == 0 && draw.scaleX == -1 && draw.scaleY == 1 && mirrored != nullptr) {
-        // Column c of the picture is column width - 1 - c of its mirror.
-        const SDL_Rect fromMirror{slot.width - right, top, right - left, bottom - top};
-        SDL_RenderCopyF(renderer_, prepare(mirrored), &fromMirror, &dest);
-        return;
-    }
-    prepare(texture);
     const SDL_FPoint centre{static_cast<float>(draw.centreX + draw.destX - dest.x),
                             static_cast<float>(draw.centreY + draw.destY - dest.y)};
     // A single-precision quarter turn is 90.0000025 degrees; it is taken as the exact quarter turn it
