@@ -159,7 +159,10 @@ void StepChargeLevels() {
     for (const ChargeLevel& level : kChargeLevels) {
         if (chargeFrames != level.frames) continue;
         chargeFlashFrames = level.flashFrames;
-        PlaySoundEffect(playerSlot, dataBasePath + level.sound, 500, 1);
+        // The name is built in a buffer kept from call to call: reaching a level allocates nothing.
+        static std::string sound;
+        sound.assign(dataBasePath).append(level.sound);
+        PlaySoundEffect(playerSlot, sound, 500, 1);
     }
 }
 

@@ -35,7 +35,7 @@ double ScreenX(double worldX) { return worldX - cameraX + cameraPanX; }
 // The opaque actor tint, or full brightness for the actors that glow by themselves.
 uint32_t ActorColour(int16_t slot, int16_t cellWidth) {
     const std::string& name = actors(slot).name;
-    if (rt::Left(name, 3) == "ロスト" || name == "スカルゴールド" || name == "スカルゴールド爆弾" ||
+    if (rt::LeftView(name, 3) == "ロスト" || name == "スカルゴールド" || name == "スカルゴールド爆弾" ||
         (name == "エルシア" && cellWidth == 128))
         return kFullBrightness;
     return static_cast<uint32_t>(actorTint) - 0x1000000u;  // 0x00RRGGBB with alpha 0xFF

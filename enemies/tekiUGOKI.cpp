@@ -194,7 +194,7 @@ void AssignEnemyTextures(int16_t slot, int16_t templateIndex) {
 
 bool KindNameMatches(const std::string& name, const KindName& test) {
     if (test.firstChars == 0) return name == test.text;
-    return rt::Left(name, test.firstChars) == test.text;
+    return rt::LeftView(name, test.firstChars) == test.text;
 }
 
 namespace {
@@ -273,7 +273,8 @@ bool TextHolds(int16_t slot, const TextTest& test) {
     const std::string& source = test.of == TextOf::StageName    ? stageName
                                 : test.of == TextOf::StageTitle ? stageTitle
                                                                 : actors(slot).textureName;
-    const bool same = (test.firstChars == 0 ? source : rt::Left(source, test.firstChars)) == test.value;
+    const std::string_view shown = test.firstChars == 0 ? std::string_view(source) : rt::LeftView(source, test.firstChars);
+    const bool same = shown == test.value;
     return same == test.equal;
 }
 

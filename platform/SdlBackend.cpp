@@ -183,6 +183,10 @@ void SdlBackendImpl::OpenDevice() {
     if (videoStarted_) {
         headless_ = IsHeadlessDriver(SDL_GetCurrentVideoDriver());
         realDisplay_ = !headless_;
+        // Headless, the window's surface is a plain block of memory. Left to itself SDL would back it
+        // with an OpenGL texture (a software OpenGL where there is no graphics card), which costs
+        // milliseconds and helper threads per present for a picture nobody sees.
+        if (headless_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         const Uint32 windowFlags = SDL_WINDOW_HIDDEN | (headless_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         window_ = SDL_CreateWindow("sidebrawl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBackBufferWidth,
                                    kBackBufferHeight, windowFlags);

@@ -66,10 +66,12 @@ size_t CharCount(std::string_view s) {
     return n;
 }
 
-std::string Left(std::string_view s, long count) {
-    if (count <= 0) return "";
-    return std::string(s.substr(0, ByteOffset(s, static_cast<size_t>(count))));
+std::string_view LeftView(std::string_view s, long count) {
+    if (count <= 0) return {};
+    return s.substr(0, ByteOffset(s, static_cast<size_t>(count)));
 }
+
+std::string Left(std::string_view s, long count) { return std::string(LeftView(s, count)); }
 
 std::string Right(std::string_view s, long count) {
     if (count <= 0) return "";

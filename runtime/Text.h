@@ -13,6 +13,8 @@ std::string EncodeCp932(std::string_view utf8);
 // Character counts and slices of UTF-8 text (characters, not bytes).
 size_t CharCount(std::string_view utf8);
 std::string Left(std::string_view utf8, long count);
+// The same characters as Left, as a view into utf8: comparing a prefix copies nothing.
+std::string_view LeftView(std::string_view utf8, long count);
 std::string Right(std::string_view utf8, long count);
 // Characters from start (1-based) on, count characters (or to the end when count < 0).
 std::string Mid(std::string_view utf8, long start, long count = -1);

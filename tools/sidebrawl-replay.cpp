@@ -3,6 +3,7 @@
 //
 //   sidebrawl-replay --game-dir DIR [--seed N] [--frames N] [--keys FILE] [--capture LIST] [--out DIR]
 //                    [--state] [--wait-limit N] [--read-only-at-close] [--file-size-limit BYTES]
+//                    [--report-title]
 //
 // Key script lines:
 //   FRAME KEY down|up   KEY (a virtual-key code or Enter Shift Esc Space Left Up Right Down C O V X Z) goes
@@ -16,6 +17,9 @@
 //   ... done            start of each round (a round takes at least one frame)
 // FRAME counts from the frame at which the last wait was met, inside a loop from the start of the round,
 // after "done" from the loop's end. "#" starts a comment.
+//
+// --report-title prints "title-frame-clock NANOSECONDS" on standard output when the title's first frame is
+// presented: the steady clock (CLOCK_MONOTONIC), which a parent process can compare with its own.
 #include <SDL.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -23,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -83,12 +88,14 @@ struct Options {
     long waitLimit = 6000;
     bool readOnlyAtClose = false;
     long long fileSizeLimit = -1;
+    bool reportTitle = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
     std::cerr << "sidebrawl-replay: " << why << "\n"
               << "usage: sidebrawl-replay --game-dir DIR [--seed N] [--frames N] [--keys FILE] [--capture LIST]"
-                 " [--out DIR] [--state] [--wait-limit N] [--read-only-at-close] [--file-size-limit BYTES]\n";
+                 " [--out DIR] [--state] [--wait-limit N] [--read-only-at-close] [--file-size-limit BYTES]"
+                 " [--report-title]\n";
     std::exit(kExitUsage);
 }
 
@@ -357,6 +364,14 @@ void BeforeWindowEvents() {
 }
 
 void BeforePresent() {
+    static bool titleReported = false;
+    if (options.reportTitle && !titleReported && screenMode == 2) {
+        titleReported = true;
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("title-frame-clock %lld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::fflush(stdout);
+    }
     const long frame = PresentedFrameCount() + 1;
     std::vector<std::string> names;
     if (options.capture.count(frame) != 0) {
@@ -409,6 +424,7 @@ int main(int argc, char** argv) {
         else if (a == "--wait-limit") options.waitLimit = std::atol(value().c_str());
         else if (a == "--read-only-at-close") options.readOnlyAtClose = true;
         else if (a == "--file-size-limit") options.fileSizeLimit = std::atoll(value().c_str());
+        else if (a == "--report-title") options.reportTitle = true;
         else Usage("unknown argument " + a);
     }
     if (options.gameDir.empty()) Usage("--game-dir is required");

@@ -267,6 +267,17 @@ TEST_F(SdlBackendTest, AlphaBlendingOffSkipsClearTexelsAndDrawsTheRestOpaque) {
     EXPECT_EQ(At(frame, 22, 34), 0xFFFFFFu);
     EXPECT_EQ(At(frame, 30, 34), 0xFFFFFFu);
 
+    // Mirrored, the columns swap sides and are tested alike; a cell cut from the right of the picture is
+    // mirrored within itself.
+    DrawSprite(1, 0, 0, 24, 8, -1, 1, 0, 0, 0, 34, 40, 0x80FFFFFF);
+    DrawSprite(1, 8, 0, 24, 8, -1, 1, 0, 0, 0, 60, 40, 0x80FFFFFF);
+    const std::vector<uint32_t> mirrored = Frame();
+    EXPECT_EQ(At(mirrored, 14, 44), 0x0000FFu);
+    EXPECT_EQ(At(mirrored, 22, 44), 0x00FF00u);
+    EXPECT_EQ(At(mirrored, 30, 44), 0xFFFFFFu);
+    EXPECT_EQ(At(mirrored, 48, 44), 0x0000FFu);
+    EXPECT_EQ(At(mirrored, 56, 44), 0x00FF00u);
+
     // The next sprite batch starts with normal blending again: the 0x40 column is blended.
     EndSpriteBatch();
     BeginSpriteBatch();

@@ -13,6 +13,8 @@ TEST(Text, SlicesCountCharactersNotBytes) {
         {rt::Right(s, 3), "ルab"},  {rt::Right(s, 99), "ティアルab"},
         {rt::Mid(s, 2, 2), "ィア"}, {rt::Mid(s, 4), "ルab"},    {rt::Mid(s, 7), ""},
         {rt::Mid(s, 6, 5), "b"},    {rt::Left("ATKR2", 3), "ATK"},
+        {std::string(rt::LeftView(s, 3)), "ティア"}, {std::string(rt::LeftView(s, 0)), ""},
+        {std::string(rt::LeftView(s, 99)), "ティアルab"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
 }
