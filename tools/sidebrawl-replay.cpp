@@ -13,6 +13,10 @@
 //                       at the first processing of window events from then on, also one inside a frame
 //                       (between deciphered files, between the records of a conversation step)
 //   wait FIELD VALUE    holds the script until that field of the state dump equals VALUE
+//   tap KEY PERIOD [HOLD [OFFSET]]
+//                       from then on holds KEY down for HOLD frames (1 unless given) of every PERIOD, OFFSET
+//                       frames (0) into it, whatever the script waits for; "tap KEY 0" lets it go
+//   shot NAME           saves the next frame presented as NAME.png (and its state as NAME.json)
 //   while FIELD VALUE   repeats the steps up to its "done" while that field equals VALUE, tested at the
 //   ... done            start of each round (a round takes at least one frame)
 // FRAME counts from the frame at which the last wait was met, inside a loop from the start of the round,
@@ -44,6 +48,7 @@
 #include "actors/gameMain.h"
 #include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "presentation/HukugouShori.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "players/INUACTION.h"
@@ -68,7 +73,8 @@ constexpr int kExitWaitLimit = 3;
 constexpr int kExitUsage = 64;
 
 struct Step {
-    enum Kind { Key, Wait, Capture, End, While, Done } kind = Key;
+    enum Kind { Key, Wait, Capture, End, While, Done, Tap, Shot } kind = Key;
+    long period = 0, hold = 1, offset = 0;  // tap steps
     long frame = 0;  // key, capture and end steps: relative to the last met wait or round start
     int key = 0;
     bool down = false;
@@ -128,7 +134,22 @@ std::vector<Step> ReadKeyScript(const std::string& file) {
         Step s;
         s.line = number;
         const std::string where = file + ":" + std::to_string(number) + ": ";
-        if (a == "wait" || a == "while") {
+        if (a == "shot") {
+            if (!(fields >> b) || b.find_first_of("/\\") != std::string::npos) Usage(where + "shot NAME (a plain file name)");
+            s.kind = Step::Shot;
+            s.value = b;
+        } else if (a == "tap") {
+            std::string hold, offset;
+            if (!(fields >> b >> c)) Usage(where + "tap KEY PERIOD [HOLD [OFFSET]]");
+            s.kind = Step::Tap;
+            s.key = KeyCode(b);
+            if (s.key < 0) Usage(where + "unknown key " + b);
+            s.period = std::atol(c.c_str());
+            if (fields >> hold) s.hold = std::atol(hold.c_str());
+            if (fields >> offset) s.offset = std::atol(offset.c_str());
+            if (s.period < 0 || s.hold < 1 || s.offset < 0 || (s.period > 0 && s.hold >= s.period))
+                Usage(where + "a tap holds 1 .. PERIOD - 1 frames");
+        } else if (a == "wait" || a == "while") {
             if (!(fields >> b >> c)) Usage(where + a + " FIELD VALUE");
             if (StateFields().count(b) == 0) Usage(where + b + " is not a state field");
             s.kind = a == "wait" ? Step::Wait : Step::While;
@@ -234,6 +255,22 @@ std::map<std::string, std::string> StateFields() {
     f["playerScriptLine"] = Number(playerScriptLine);
     f["playerHp"] = Number(actors(1).hp);
     f["stageName"] = JsonString(stageName);
+    f["stageTitle"] = JsonString(stageTitle);
+    f["stageType"] = Number(stageType);
+    f["colourPreset"] = Number(colourPreset);
+    f["playerPrefix"] = JsonString(actors(1).motionPrefix);
+    f["spLevel"] = Number(spLevel);
+    f["unlockedSpLevel"] = Number(unlockedSpLevel);
+    f["startSpLevel"] = Number(startSpLevel);
+    f["costumesUnlocked"] = Number(costumesUnlocked(1));
+    f["selectedCostume"] = Number(selectedCostume(1));
+    f["bgmVolume"] = Number(bgmVolume);
+    f["seVolume"] = Number(seVolume);
+    f["voiceVolume"] = Number(voiceVolume);
+    f["scenarioVoiceOff"] = Number(scenarioVoiceOff);
+    f["difficulty"] = Number(difficulty);
+    f["effectsLevel"] = Number(effectsLevel);
+    f["fadeFramesLeft"] = Number(fadeFramesLeft);
     f["enemiesToDefeat"] = Number(enemiesToDefeat);
     f["maxActiveEnemies"] = Number(maxActiveEnemies);
     f["stageClearDelay"] = Number(stageClearDelay);
@@ -306,6 +343,22 @@ void MakeGameFolderReadOnly() {
         std::cerr << "sidebrawl-replay: cannot give up root\n";
 }
 
+struct Tap {
+    long start = 0, period = 0, hold = 1, offset = 0;
+    bool down = false;
+};
+std::map<int, Tap> taps;  // by key
+
+// Each running tap puts its key down or up for the coming frame, only when that changes.
+void ApplyTaps(long next) {
+    for (auto& [key, tap] : taps) {
+        const long into = (next - tap.start + tap.period - tap.offset % tap.period) % tap.period;
+        const bool down = into < tap.hold;
+        if (down != tap.down) SetInjectedKey(key, down);
+        tap.down = down;
+    }
+}
+
 void Close() {
     if (closing) return;
     closing = true;
@@ -320,6 +373,16 @@ void BeforeWindowEvents() {
     if (closing) return;
     const long presented = PresentedFrameCount();
     const long next = presented + 1;
+    // Only the first processing of window events after a present reads the script, but for a due end: the
+    // game also lets the window process its events inside a frame (between deciphered files, while a
+    // conversation or a stage loads), where the state is half-way through a change.
+    static long handled = -1;
+    if (presented == handled) {
+        if (nextStep < script.size() && script[nextStep].kind == Step::End && base + script[nextStep].frame <= next)
+            Close();
+        return;
+    }
+    handled = presented;
     while (nextStep < script.size()) {
         const Step& s = script[nextStep];
         if (s.kind == Step::Wait) {
@@ -338,7 +401,9 @@ void BeforeWindowEvents() {
                           << (it == fields.end() ? std::string("not a state field") : it->second) << ")\n";
                 exitOverride = kExitWaitLimit;
                 Close();
+                return;
             }
+            ApplyTaps(next);  // a wait holds the script, not the taps
             return;
         }
         if (s.kind == Step::While) {
@@ -351,6 +416,20 @@ void BeforeWindowEvents() {
             nextStep = s.match;  // the next round starts on a later pass
             break;
         }
+        if (s.kind == Step::Shot) {
+            namedCaptures[next] = s.value;
+            ++nextStep;
+            continue;
+        }
+        if (s.kind == Step::Tap) {
+            if (s.period == 0) {
+                if (taps.erase(s.key) > 0) SetInjectedKey(s.key, false);
+            } else {
+                taps[s.key] = Tap{next, s.period, s.hold, s.offset, false};
+            }
+            ++nextStep;
+            continue;
+        }
         if (base + s.frame > next) break;
         ++nextStep;
         if (s.kind == Step::End) {
@@ -360,6 +439,7 @@ void BeforeWindowEvents() {
         if (s.kind == Step::Capture) namedCaptures[next] = s.value;
         else SetInjectedKey(s.key, s.down);
     }
+    ApplyTaps(next);
     if (presented >= options.frames) Close();
 }
 
@@ -431,7 +511,8 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(options.gameDir)) Usage(options.gameDir + " is not a folder");
     if (!options.keysFile.empty()) script = ReadKeyScript(options.keysFile);
     const bool namedCapture =
-        std::any_of(script.begin(), script.end(), [](const Step& s) { return s.kind == Step::Capture; });
+        std::any_of(script.begin(), script.end(),
+                    [](const Step& s) { return s.kind == Step::Capture || s.kind == Step::Shot; });
     if (options.state || !options.capture.empty() || namedCapture) fs::create_directories(options.outDir);
 
     if (options.fileSizeLimit >= 0) {
