@@ -7,7 +7,10 @@
 // Key script lines: "FRAME KEY down|up" (KEY a virtual-key code or Enter Shift Esc Space Left Up Right Down
 // C O V X Z), applied when window events are processed before the pass that presents frame FRAME; and
 // "wait FIELD VALUE", which holds the script until that field of the state dump equals VALUE; frame numbers
-// after a wait count from the frame at which it was met. "#" starts a comment.
+// after a wait count from the frame at which it was met; and "tap KEY PERIOD [HOLD [OFFSET]]", which from
+// then on holds KEY down for HOLD frames (1 unless given) of every PERIOD, OFFSET frames (0) into it, whatever the script waits for, until a
+// "tap KEY 0" lets it go; and "shot NAME", which saves the next frame presented as NAME.png. "#" starts a
+// comment.
 #include <SDL.h>
 
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "actors/Actors.h"
 #include "actors/tekiACT.h"
 #include "actors/gameMain.h"
+#include "actors/stgFile.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "players/INUACTION.h"
@@ -48,10 +52,13 @@ constexpr int kExitUsage = 64;
 
 struct Step {
     bool wait = false;
+    bool tap = false;
+    bool shot = false;
+    long period = 0, hold = 1, offset = 0;  // tap steps
     long frame = 0;  // key steps: relative to the last met wait
     int key = 0;
     bool down = false;
-    std::string field, value;  // wait steps
+    std::string field, value;  // wait steps; shot steps: value is the picture's name
     int line = 0;
 };
 
@@ -98,7 +105,22 @@ std::vector<Step> ReadKeyScript(const std::string& file) {
         if (!(fields >> a)) continue;
         Step s;
         s.line = number;
-        if (a == "wait") {
+        if (a == "shot") {
+            if (!(fields >> b)) Usage(file + ":" + std::to_string(number) + ": shot NAME");
+            s.shot = true;
+            s.value = b;
+        } else if (a == "tap") {
+            std::string hold, offset;
+            if (!(fields >> b >> c)) Usage(file + ":" + std::to_string(number) + ": tap KEY PERIOD [HOLD [OFFSET]]");
+            s.tap = true;
+            s.key = KeyCode(b);
+            if (s.key < 0) Usage(file + ":" + std::to_string(number) + ": unknown key " + b);
+            s.period = std::atol(c.c_str());
+            if (fields >> hold) s.hold = std::atol(hold.c_str());
+            if (fields >> offset) s.offset = std::atol(offset.c_str());
+            if (s.period < 0 || s.hold < 1 || s.offset < 0 || (s.period > 0 && s.hold >= s.period))
+                Usage(file + ":" + std::to_string(number) + ": a tap holds 1 .. PERIOD - 1 frames");
+        } else if (a == "wait") {
             if (!(fields >> b >> c)) Usage(file + ":" + std::to_string(number) + ": wait FIELD VALUE");
             s.wait = true;
             s.field = b;
@@ -185,6 +207,23 @@ std::map<std::string, std::string> StateFields() {
     f["guardGauge"] = Number(guardGauge(1));
     f["chargeFrames"] = Number(chargeFrames);
     f["playerScriptLine"] = Number(playerScriptLine);
+    f["stageName"] = JsonString(stageName);
+    f["stageTitle"] = JsonString(stageTitle);
+    f["stageType"] = Number(stageType);
+    f["colourPreset"] = Number(colourPreset);
+    f["enemiesToDefeat"] = Number(enemiesToDefeat);
+    f["playerPrefix"] = JsonString(actors(1).motionPrefix);
+    f["spLevel"] = Number(spLevel);
+    f["unlockedSpLevel"] = Number(unlockedSpLevel);
+    f["startSpLevel"] = Number(startSpLevel);
+    f["costumesUnlocked"] = Number(costumesUnlocked(1));
+    f["selectedCostume"] = Number(selectedCostume(1));
+    f["bgmVolume"] = Number(bgmVolume);
+    f["seVolume"] = Number(seVolume);
+    f["voiceVolume"] = Number(voiceVolume);
+    f["scenarioVoiceOff"] = Number(scenarioVoiceOff);
+    f["difficulty"] = Number(difficulty);
+    f["effectsLevel"] = Number(effectsLevel);
     return f;
 }
 
@@ -214,6 +253,23 @@ long waitingSince = -1; // frame at which the current wait began
 bool closing = false;
 int exitOverride = -1;
 
+struct Tap {
+    long start = 0, period = 0, hold = 1, offset = 0;
+    bool down = false;
+};
+std::map<int, Tap> taps;  // by key
+std::string pendingShot;   // name of the next frame to save
+
+// Each running tap puts its key down or up for the coming frame, only when that changes.
+void ApplyTaps(long next) {
+    for (auto& [key, tap] : taps) {
+        const long into = (next - tap.start + tap.period - tap.offset % tap.period) % tap.period;
+        const bool down = into < tap.hold;
+        if (down != tap.down) SetInjectedKey(key, down);
+        tap.down = down;
+    }
+}
+
 void WriteState() {
     if (!options.state) return;
     std::string json = "{\n";
@@ -242,6 +298,8 @@ void BeforeWindowEvents() {
             auto fields = StateFields();
             auto it = fields.find(s.field);
             if (it != fields.end() && PlainValue(it->second) == s.value) {
+                std::cerr << "sidebrawl-replay: line " << s.line << ": " << s.field << " " << s.value << " at frame "
+                          << presented << "\n";
                 base = presented;
                 waitingSince = -1;
                 ++nextStep;
@@ -253,23 +311,46 @@ void BeforeWindowEvents() {
                           << (it == fields.end() ? std::string("not a state field") : it->second) << ")\n";
                 exitOverride = kExitWaitLimit;
                 Close();
+                return;
             }
+            ApplyTaps(next);  // a wait holds the script, not the taps
             return;
+        }
+        if (s.shot) {
+            pendingShot = s.value;
+            ++nextStep;
+            continue;
+        }
+        if (s.tap) {
+            if (s.period == 0) {
+                if (taps.erase(s.key) > 0) SetInjectedKey(s.key, false);
+            } else {
+                taps[s.key] = Tap{next, s.period, s.hold, s.offset, false};
+            }
+            ++nextStep;
+            continue;
         }
         if (base + s.frame > next) break;
         SetInjectedKey(s.key, s.down);
         ++nextStep;
     }
+    ApplyTaps(next);
     if (presented >= options.frames) Close();
 }
 
+void Save(const std::string& name) {
+    if (!SaveBackBufferPng((fs::path(options.outDir) / name).string()))
+        std::cerr << "sidebrawl-replay: could not save " << name << "\n";
+}
+
 void BeforePresent() {
+    if (!pendingShot.empty()) Save(pendingShot + ".png");
+    pendingShot.clear();
     const long frame = PresentedFrameCount() + 1;
     if (options.capture.count(frame) == 0) return;
     char name[32];
     std::snprintf(name, sizeof name, "frame-%05ld.png", frame);
-    if (!SaveBackBufferPng((fs::path(options.outDir) / name).string()))
-        std::cerr << "sidebrawl-replay: could not capture frame " << frame << "\n";
+    Save(name);
 }
 
 std::set<long> ParseList(const std::string& list) {
@@ -311,7 +392,7 @@ int main(int argc, char** argv) {
     if (options.gameDir.empty()) Usage("--game-dir is required");
     if (!fs::is_directory(options.gameDir)) Usage(options.gameDir + " is not a folder");
     if (!options.keysFile.empty()) script = ReadKeyScript(options.keysFile);
-    if (options.state || !options.capture.empty()) fs::create_directories(options.outDir);
+    fs::create_directories(options.outDir);
 
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
