@@ -34,6 +34,7 @@ int16_t moveNameTimer = 0;
 int16_t chargeFlashFrames = 0;
 int16_t livesLeft = 0;
 int16_t topChargeMoveCount = 0;
+int16_t defeatCount = 0;
 
 void ResetTialActionState() {
     playerAction.clear();
@@ -54,6 +55,7 @@ void ResetTialActionState() {
     chargeFlashFrames = 0;
     livesLeft = 0;
     topChargeMoveCount = 0;
+    defeatCount = 0;
 }
 
 // ---- The shared procedures for the first character ------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "players/INUACTION.h"
+#include "presentation/HukugouShori.h"
 #include "players/TIALACTION.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
@@ -224,6 +225,7 @@ std::map<std::string, std::string> StateFields() {
     f["scenarioVoiceOff"] = Number(scenarioVoiceOff);
     f["difficulty"] = Number(difficulty);
     f["effectsLevel"] = Number(effectsLevel);
+    f["fadeFramesLeft"] = Number(fadeFramesLeft);
     return f;
 }
 
@@ -290,6 +292,12 @@ void Close() {
 void BeforeWindowEvents() {
     if (closing) return;
     const long presented = PresentedFrameCount();
+    // Only the first processing of window events after a present reads the script: the game also lets
+    // the window process its events inside a frame (while a conversation or a stage loads), where the state
+    // is half-way through a change.
+    static long handled = -1;
+    if (presented == handled) return;
+    handled = presented;
     const long next = presented + 1;
     while (nextStep < script.size()) {
         const Step& s = script[nextStep];
