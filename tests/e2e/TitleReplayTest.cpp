@@ -55,11 +55,12 @@ TEST(TitleReplay, EscAndTheQuitItemFadeOutAndEndTheProgramCleanly) {
     struct Case {
         const char* name;
         const char* keys;
-        long lastFrame;  // of the title, presented before the end: the fade's last frame is not
+        long lastFrame;  // presented before the end (the fade's last frame is not), counted from the
+                         // title's first frame, at which the script's wait for the title is met
     };
     const Case cases[] = {
-        {"title-esc", "10 Esc down\n11 Esc up\n", 38},
-        {"title-quit-item", "10 Down down\n11 Down up\n20 Down down\n21 Down up\n30 Enter down\n31 Enter up\n", 58},
+        {"title-esc", "10 Esc down\n11 Esc up\n", 39},
+        {"title-quit-item", "10 Down down\n11 Down up\n20 Down down\n21 Down up\n30 Enter down\n31 Enter up\n", 59},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
