@@ -13,11 +13,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The copy owns the second weapon and the first companion; the practice stage's ants and bees think every
+// The copy unlocks the first companion (the sample owns weapons 1..3); the practice stage's ants and bees think every
 // few frames and knock the player out with any hit.
 void StrongEnemies(const fs::path& game) {
-    ASSERT_EQ(ReplaceInFile(game / "start.ini", "\r\n1,0,0,0,0,0,0,0,0,0\r\n", "\r\n1,1,0,0,0,0,0,0,0,0\r\n"), 1);
-    ASSERT_EQ(ReplaceInFile(game / "start.ini", "\r\n0,0,0,0,0", "\r\n1,0,0,0,0"), 1);
+    ASSERT_EQ(ReplaceInFile(game / "start.ini", "\r\n0,0,0,0,1", "\r\n1,0,0,0,1"), 1);
     for (const char* motion : {"zantwaz1.qvn", "zbeewaz1.qvn"})
         ASSERT_EQ(ReplaceInFile(game / "stk" / motion, ",20,10,3.0,0,1,", ",20,999,3.0,0,1,"), 1) << motion;
     ASSERT_EQ(ReplaceInFile(game / "stk" / "stgEI.stg", ",999,0,100,60", ",999,0,11,60"), 1);

@@ -94,7 +94,7 @@ TEST(StageReplay, OpeningTalkIntoPlayAKillClearsTheStageAndItsTalkLeadsToTheSeco
     // The clear talk's gifts are saved at the end: "グレイヴ" (weapon 9) and one of the first four
     // companions.
     const std::string settings = ReadBytes(run.game / "start.ini");
-    EXPECT_NE(settings.find("\r\n1,0,0,0,0,0,0,0,1,0\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\r\n1,1,1,0,0,0,0,0,1,0\r\n"), std::string::npos) << settings;  // weapons 1..3 owned at the start
     EXPECT_EQ(settings.find("\r\n0,0,0,0,0"), std::string::npos) << settings;
 }
 

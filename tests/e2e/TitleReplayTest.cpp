@@ -55,7 +55,8 @@ TEST(TitleReplay, EscAndTheQuitItemFadeOutAndEndTheProgramCleanly) {
     struct Case {
         const char* name;
         const char* keys;
-        long lastFrame;  // of the title, presented before the end: the fade's last frame is not
+        long lastFrame;  // presented before the end (the fade's last frame is not), counted from the
+                         // title's first frame, at which the script's wait for the title is met
     };
     const Case cases[] = {
         {"title-esc", "10 Esc down\n11 Esc up\n", 39},

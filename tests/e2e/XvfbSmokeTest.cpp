@@ -81,4 +81,67 @@ TEST(XvfbSmoke, TheGameShowsItsWindowAndEndsCleanlyOnAClose) {
     WaitFor(server, std::chrono::seconds(5));
 }
 
+// A real window on a virtual X display: the keys come through the XTEST extension (xdotool), as from a
+// keyboard, and the screenshot from the display (FFmpeg's x11grab), so nothing in the game is there for the
+// test. O on the title starts the story, a held Enter advances its opening conversation, and the picture
+// then shows the stage, not the title.
+TEST(XvfbSmoke, ScriptedKeysPlayIntoTheFirstStageOnARealWindow) {
+    if (Capture("command -v Xvfb").empty() || Capture("command -v xdotool").empty() ||
+        Capture("command -v ffmpeg").empty())
+        GTEST_SKIP() << "Xvfb, xdotool or ffmpeg is not installed";
+    const fs::path game = MakeSampleGameCopy("xvfb-play");
+    const std::string display = ":" + std::to_string(250 + getpid() % 200);
+    pid_t server = Spawn({"Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {});
+    ASSERT_GT(server, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    pid_t gamePid = Spawn({(fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string()},
+                          {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "SIDEBRAWL_GAME_DIR=" + game.string()});
+    ASSERT_GT(gamePid, 0);
+    const std::string xdotool = "DISPLAY=" + display + " xdotool ";
+    std::string window;
+    for (int i = 0; i < 100 && window.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        window = Capture(xdotool + "search --name sidebrawl 2>/dev/null | head -n 1");
+    }
+    ASSERT_FALSE(window.empty()) << "no window named sidebrawl appeared";
+    window.erase(window.find_last_not_of("\n") + 1);
+    Capture(xdotool + "windowfocus " + window);
+    // Each key stays down over several frames, as a finger would hold it; O is tried until the title (after
+    // the data folder's preparation) takes it, and does nothing in the stage.
+    auto hold = [&](const std::string& key, int ms) {
+        Capture(xdotool + "keydown " + key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        Capture(xdotool + "keyup " + key);
+    };
+    for (int i = 0; i < 16; ++i) {
+        hold("o", 120);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    hold("Return", 4000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const fs::path shot = game.parent_path() / "xvfb-stage.png";
+    Capture("ffmpeg -loglevel error -f x11grab -video_size 640x480 -i " + display + " -frames:v 1 -y '" +
+            shot.string() + "' 2>&1");
+    const PngPixels picture = ReadPngPixels(shot);
+    ASSERT_EQ(picture.width, 640) << "no screenshot";
+    ASSERT_EQ(picture.height, 480);
+    // The title's background (#3C3478) is gone, and the stage shows more than a black screen.
+    const uint32_t titleBackground = 0x3C3478;
+    int lit = 0, title = 0;
+    for (int y = 0; y < 480; y += 8)
+        for (int x = 0; x < 640; x += 8) {
+            const uint32_t rgb = picture.At(x, y) & 0xFFFFFF;
+            lit += rgb != 0 ? 1 : 0;
+            title += rgb == titleBackground ? 1 : 0;
+        }
+    EXPECT_LT(title, 100) << "the title is still shown";
+    EXPECT_GT(lit, 500) << "the screen is black";
+    kill(gamePid, SIGTERM);
+    EXPECT_EQ(WaitFor(gamePid, std::chrono::seconds(20)), 0);
+    EXPECT_FALSE(fs::exists(game / "temp"));
+    EXPECT_TRUE(fs::exists(game / "start.ini"));
+    kill(server, SIGTERM);
+    WaitFor(server, std::chrono::seconds(5));
+}
+
 }  // namespace
