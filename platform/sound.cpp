@@ -151,10 +151,10 @@ SoundBuffer DecodeWaveSound(std::string_view bytes, bool intoMixer) {
         Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
         return SoundBuffer{chunk, chunk != nullptr};
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec waveFormat;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(rw, 1, &spec, &data, &length) == nullptr) return {};
+    if (SDL_LoadWAV_RW(rw, 1, &waveFormat, &data, &length) == nullptr) return {};
     SDL_FreeWAV(data);
     return SoundBuffer{nullptr, true};
 }
