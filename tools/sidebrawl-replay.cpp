@@ -8,7 +8,7 @@
 //   FRAME KEY down|up   KEY (a virtual-key code or Enter Shift Esc Space Left Up Right Down C O V X Z) goes
 //                       down or up when window events are processed before the pass that presents FRAME
 //   FRAME capture NAME  writes frame FRAME as NAME.png and the state dump as drawn in it as NAME.json
-//   FRAME end           ends the replay before frame FRAME
+//   FRAME end           ends the replay once frame FRAME is presented
 //   wait FIELD VALUE    holds the script until that field of the state dump equals VALUE
 //   while FIELD VALUE   repeats the steps up to its "done" while that field equals VALUE, tested at the
 //   ... done            start of each round (a round takes at least one frame)
@@ -271,6 +271,7 @@ long base = 0;          // frame at which the last wait was met
 long waitingSince = -1; // frame at which the current wait began
 bool closing = false;
 std::map<long, std::string> namedCaptures;  // frame -> picture name, from the script's capture steps
+long lastFrame = -1;                        // set by the script's end step
 int exitOverride = -1;
 
 void WriteStateFile(const fs::path& file) {
@@ -297,6 +298,10 @@ void BeforeWindowEvents() {
     if (closing) return;
     const long presented = PresentedFrameCount();
     const long next = presented + 1;
+    if (lastFrame >= 0 && presented >= lastFrame) {
+        Close();
+        return;
+    }
     while (nextStep < script.size()) {
         const Step& s = script[nextStep];
         if (s.kind == Step::Wait) {
@@ -331,8 +336,8 @@ void BeforeWindowEvents() {
         if (base + s.frame > next) break;
         ++nextStep;
         if (s.kind == Step::End) {
-            Close();
-            return;
+            lastFrame = next;
+            continue;
         }
         if (s.kind == Step::Capture) namedCaptures[next] = s.value;
         else SetInjectedKey(s.key, s.down);

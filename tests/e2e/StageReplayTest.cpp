@@ -49,7 +49,7 @@ TEST(StageReplay, OpeningTalkIntoPlayAKillClearsTheStageAndItsTalkLeadsToTheSeco
         "wait conversationActive 1\n0 capture clear-talk\n30 Enter down\n"
         "wait screenMode 6\n0 capture card\n10 Enter up\n"
         "wait stageNameTimer 49\n20 capture card-results\n30 Enter down\n34 Enter up\n"
-        "wait screenMode 1\n0 capture second-stage\n60 capture second-stage-play\n61 end\n";
+        "wait screenMode 1\n0 capture second-stage\n60 capture second-stage-play\n60 end\n";
     ReplayRun run("stage-replay", keys, 3000, {}, "--wait-limit 1200");
     ASSERT_EQ(run.status, 0) << run.Errors();
 
