@@ -231,12 +231,14 @@ std::map<std::string, std::string> StateFields() {
         enemiesWalking += actors(s).state == 2 ? 1 : 0;
         enemiesActing += actors(s).state == 5 ? 1 : 0;
     }
-    // Where the nearest live enemy stands from the player: "Left" or "Right", "Near" within 80 pixels, or
-    // "None"; key scripts walk towards it.
+    // Where the nearest live enemy stands from the player while the player can walk: "Left" or "Right",
+    // "Near" within 80 pixels; "None" without an enemy, outside play and during a conversation. Key
+    // scripts walk towards it.
+    const bool walking = screenMode == 1 && gameSubState == 0 && conversationActive == 0;
     int nearest = 0;
     for (int s = 5; s <= 10; ++s) {
         const bool nearer = nearest == 0 || std::abs(actorX(s) - actorX(1)) < std::abs(actorX(nearest) - actorX(1));
-        if (actors(s).state > 0 && nearer) nearest = s;
+        if (walking && actors(s).state > 0 && nearer) nearest = s;
     }
     const double dx = nearest == 0 ? 0 : actorX(nearest) - actorX(1);
     f["nearestEnemySide"] = JsonString(nearest == 0 ? "None" : std::abs(dx) <= 80 ? "Near" : dx < 0 ? "Left" : "Right");
