@@ -9,9 +9,9 @@
 //   FRAME KEY down|up   KEY (a virtual-key code or Enter Shift Esc Space Left Up Right Down C O V X Z) goes
 //                       down or up when window events are processed before the pass that presents FRAME
 //   FRAME capture NAME  writes frame FRAME as NAME.png and the state dump as drawn in it as NAME.json
-//   FRAME end           ends the replay before frame FRAME ("FRAME close" is the same): the window is closed
-//                       at the first processing of window events from then on, also one inside a frame
-//                       (between deciphered files, between the records of a conversation step)
+//   FRAME end           ends the replay once frame FRAME is presented
+//   FRAME close         closes the window at the first processing of window events from frame FRAME on, also
+//                       one inside a frame (between deciphered files, between the records of a conversation step)
 //   wait FIELD VALUE    holds the script until that field of the state dump equals VALUE
 //   tap KEY PERIOD [HOLD [OFFSET]]
 //                       from then on holds KEY down for HOLD frames (1 unless given) of every PERIOD, OFFSET
@@ -73,7 +73,7 @@ constexpr int kExitWaitLimit = 3;
 constexpr int kExitUsage = 64;
 
 struct Step {
-    enum Kind { Key, Wait, Capture, End, While, Done, Tap, Shot } kind = Key;
+    enum Kind { Key, Wait, Capture, End, Close, While, Done, Tap, Shot } kind = Key;
     long period = 0, hold = 1, offset = 0;  // tap steps
     long frame = 0;  // key, capture and end steps: relative to the last met wait or round start
     int key = 0;
@@ -163,7 +163,7 @@ std::vector<Step> ReadKeyScript(const std::string& file) {
             steps[loops.back()].match = steps.size();
             loops.pop_back();
         } else if (fields >> b && (b == "end" || b == "close")) {
-            s.kind = Step::End;
+            s.kind = b == "end" ? Step::End : Step::Close;
             s.frame = std::atol(a.c_str());
         } else if (b == "capture") {
             if (!(fields >> c) || c.find_first_of("/\\") != std::string::npos)
@@ -283,12 +283,14 @@ std::map<std::string, std::string> StateFields() {
         enemiesWalking += actors(s).state == 2 ? 1 : 0;
         enemiesActing += actors(s).state == 5 ? 1 : 0;
     }
-    // Where the nearest live enemy stands from the player: "Left" or "Right", "Near" within 80 pixels, or
-    // "None"; key scripts walk towards it.
+    // Where the nearest live enemy stands from the player while the player can walk: "Left" or "Right",
+    // "Near" within 80 pixels; "None" without an enemy, outside play and during a conversation. Key
+    // scripts walk towards it.
+    const bool walking = screenMode == 1 && gameSubState == 0 && conversationActive == 0;
     int nearest = 0;
     for (int s = 5; s <= 10; ++s) {
         const bool nearer = nearest == 0 || std::abs(actorX(s) - actorX(1)) < std::abs(actorX(nearest) - actorX(1));
-        if (actors(s).state > 0 && nearer) nearest = s;
+        if (walking && actors(s).state > 0 && nearer) nearest = s;
     }
     const double dx = nearest == 0 ? 0 : actorX(nearest) - actorX(1);
     f["nearestEnemySide"] = JsonString(nearest == 0 ? "None" : std::abs(dx) <= 80 ? "Near" : dx < 0 ? "Left" : "Right");
@@ -323,6 +325,7 @@ long base = 0;          // frame at which the last wait was met
 long waitingSince = -1; // frame at which the current wait began
 bool closing = false;
 std::map<long, std::string> namedCaptures;  // frame -> picture name, from the script's capture steps
+long lastFrame = -1;                        // set by the script's end step
 int exitOverride = -1;
 
 void WriteStateFile(const fs::path& file) {
@@ -373,12 +376,16 @@ void BeforeWindowEvents() {
     if (closing) return;
     const long presented = PresentedFrameCount();
     const long next = presented + 1;
-    // Only the first processing of window events after a present reads the script, but for a due end: the
+    if (lastFrame >= 0 && presented >= lastFrame) {
+        Close();
+        return;
+    }
+    // Only the first processing of window events after a present reads the script, but for a due close: the
     // game also lets the window process its events inside a frame (between deciphered files, while a
     // conversation or a stage loads), where the state is half-way through a change.
     static long handled = -1;
     if (presented == handled) {
-        if (nextStep < script.size() && script[nextStep].kind == Step::End && base + script[nextStep].frame <= next)
+        if (nextStep < script.size() && script[nextStep].kind == Step::Close && base + script[nextStep].frame <= next)
             Close();
         return;
     }
@@ -433,6 +440,10 @@ void BeforeWindowEvents() {
         if (base + s.frame > next) break;
         ++nextStep;
         if (s.kind == Step::End) {
+            lastFrame = next;
+            continue;
+        }
+        if (s.kind == Step::Close) {
             Close();
             return;
         }

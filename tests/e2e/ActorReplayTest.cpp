@@ -56,7 +56,7 @@ TEST(ActorReplay, WavesFillTheSlotsAndEnemiesThinkWalkAndAttackInDepthOrderOverS
     // the camera to follow, and a little towards the viewer, and stands.
     keys += "wait conversationActive 1\n1 Esc down\nwait conversationActive 0\n0 Esc up\n0 capture play-000\n";
     std::multimap<int, std::string> play = {
-        {1, "Right down"}, {30, "Up down"}, {40, "Up up"}, {100, "Right up"}, {601, "end"}};
+        {1, "Right down"}, {30, "Up down"}, {40, "Up up"}, {100, "Right up"}, {600, "end"}};
     for (int f = 20; f <= 600; f += 20) play.insert({f, "capture play-" + std::to_string(f)});
     for (const auto& [frame, step] : play) keys += std::to_string(frame) + " " + step + "\n";  // in frame order
     ReplayRun run("actor-replay", keys, 3000);

@@ -48,7 +48,7 @@ TEST(RunReplay, TitleMenuStagePauseGameOverAndContinue) {
         "30 Enter down\n32 Enter up\nwait gameSubState 0\n"
         // Knocked out until the game is over; a continue.
         "wait screenMode 10\n20 capture game-over\n30 Enter down\n32 Enter up\n"
-        "wait screenMode 1\n0 capture continued\n30 capture playing-again\n31 end\n";
+        "wait screenMode 1\n0 capture continued\n30 capture playing-again\n30 end\n";
     ReplayRun run("whole-run", keys, 4000, {}, "--wait-limit 1500", StrongEnemies);
     ASSERT_EQ(run.status, 0) << run.Errors();
 

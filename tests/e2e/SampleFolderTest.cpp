@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/GameFolder.h"
 
@@ -27,6 +31,53 @@ TEST(SampleFolder, NamesNoTwoFilesThatDifferOnlyInCase) {
         EXPECT_TRUE(added) << path << " and " << it->second;
     }
     EXPECT_GT(seen.size(), 100u);
+}
+
+// The quoted texts of a line of a sample data file, in order.
+std::vector<std::string> Texts(const std::string& line) {
+    std::vector<std::string> texts;
+    for (size_t at = line.find('"'); at != std::string::npos; at = line.find('"', at + 1)) {
+        const size_t end = line.find('"', at + 1);
+        if (end == std::string::npos) break;
+        texts.push_back(line.substr(at + 1, end - at - 1));
+        at = end;
+    }
+    return texts;
+}
+
+// The record codes of a sample conversation script.
+std::set<int> Codes(const fs::path& kai) {
+    std::set<int> codes;
+    std::istringstream in(ReadBytes(kai));
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) codes.insert(std::atoi(line.c_str()));
+    return codes;
+}
+
+// A stage's boss keeps standing at no hit points and its knocked-out player stays down: their talks decide
+// what follows. A boss talk must change the stage or the screen (codes 6, 20, 21, 22, 24); a knock-out talk
+// must get the player up (code 7) or do the same.
+TEST(SampleFolder, BossAndKnockOutTalksLeadOn) {
+    const fs::path stk = fs::path(SIDEBRAWL_SOURCE_DIR) / "sample" / "game" / "stk";
+    const std::set<int> onward = {6, 20, 21, 22, 24};
+    int talks = 0;
+    for (const auto& entry : fs::directory_iterator(stk)) {
+        if (entry.path().extension() != ".stg") continue;
+        std::istringstream in(ReadBytes(entry.path()));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_GE(lines.size(), 11u) << entry.path();
+        const std::vector<std::string> down = Texts(lines[5]), boss = Texts(lines[8]);
+        for (const auto& [talk, getsUp] : {std::pair{down.empty() ? "" : down[0], true},
+                                          std::pair{boss.empty() ? "" : boss[0], false}}) {
+            if (talk.empty()) continue;
+            ++talks;
+            const std::set<int> codes = Codes(stk / (talk + ".kai"));
+            const bool leadsOn = std::any_of(codes.begin(), codes.end(), [&](int c) { return onward.count(c) > 0; });
+            EXPECT_TRUE(leadsOn || (getsUp && codes.count(7) > 0)) << entry.path().filename() << ": " << talk;
+        }
+    }
+    EXPECT_GT(talks, 5);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(StageReplay, OpeningTalkIntoPlayAKillClearsTheStageAndItsTalkLeadsToTheSeco
         "wait conversationActive 1\n0 capture clear-talk\n30 Enter down\n"
         "wait screenMode 6\n0 capture card\n10 Enter up\n"
         "wait stageNameTimer 49\n20 capture card-results\n30 Enter down\n34 Enter up\n"
-        "wait screenMode 1\n0 capture second-stage\n60 capture second-stage-play\n61 end\n";
+        "wait screenMode 1\n0 capture second-stage\n60 capture second-stage-play\n60 end\n";
     ReplayRun run("stage-replay", keys, 3000, {}, "--wait-limit 1200");
     ASSERT_EQ(run.status, 0) << run.Errors();
 
@@ -96,6 +96,29 @@ TEST(StageReplay, OpeningTalkIntoPlayAKillClearsTheStageAndItsTalkLeadsToTheSeco
     const std::string settings = ReadBytes(run.game / "start.ini");
     EXPECT_NE(settings.find("\r\n1,1,1,0,0,0,0,0,1,0\r\n"), std::string::npos) << settings;  // weapons 1..3 owned at the start
     EXPECT_EQ(settings.find("\r\n0,0,0,0,0"), std::string::npos) << settings;
+}
+
+// The first stage has a knock-out conversation: it refills the hit points and decides what follows, here
+// that the player gets up again. The copy's ants think every few frames and knock the player out with one
+// hit.
+TEST(StageReplay, AKnockOutOnTheFirstStageTalksAndThePlayerGetsUp) {
+    const char* keys =
+        "10 O down\n12 O up\nwait screenMode 1\n"
+        "wait conversationActive 1\n1 Esc down\nwait conversationActive 0\n0 Esc up\n"
+        "wait playerAction DOWN\nwait conversationActive 1\n10 capture down-talk\n20 Enter down\n"
+        "wait conversationActive 0\n0 Enter up\n0 capture getting-up\n0 end\n";
+    ReplayRun run("stage-knock-out", keys, 3000, {}, "--wait-limit 1000", [](const fs::path& game) {
+        ASSERT_EQ(ReplaceInFile(game / "stk" / "zantwaz1.qvn", ",20,10,3.0,0,1,", ",20,999,3.0,0,1,"), 1);
+        ASSERT_EQ(ReplaceInFile(game / "stk" / "stg1.stg", ",999,0,100,60", ",999,0,11,60"), 1);
+    });
+    ASSERT_EQ(run.status, 0) << run.Errors();
+    const std::string talk = run.NamedState("down-talk");
+    EXPECT_TRUE(StateHas(talk, "livesLeft", "4")) << talk;
+    EXPECT_TRUE(StateHas(talk, "playerHp", "250")) << talk;
+    const std::string up = run.NamedState("getting-up");  // to stand when its motion ends
+    EXPECT_TRUE(StateHas(up, "playerAction", "\"ATKPOSE\"")) << up;
+    EXPECT_TRUE(StateHas(up, "livesLeft", "4")) << up;
+    EXPECT_TRUE(StateHas(up, "defeatCount", "1")) << up;
 }
 
 }  // namespace
