@@ -535,6 +535,9 @@ int main(int argc, char** argv) {
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The window's pixels are never shown: a plain memory framebuffer halves the time of a frame on the
+    // offscreen driver, whose accelerated one goes through a software OpenGL.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     rt::SetProgramFolder(fs::absolute(options.gameDir).lexically_normal().string());
     rt::SetFixedSeed(true, options.seed);
     SelectBackend(BackendKind::Sdl);

@@ -53,7 +53,7 @@ const char* kMenuStart =
 TEST(ActorReplay, WavesFillTheSlotsAndEnemiesThinkWalkAndAttackInDepthOrderOverScrollingLayers) {
     std::string keys = kMenuStart;
     // The opening conversation, stepped through with a held Esc; then the player walks right, far enough for
-    // the camera to follow, and a little towards the viewer, and stands.
+    // the camera to follow, and a little away from the viewer, and stands.
     keys += "wait conversationActive 1\n1 Esc down\nwait conversationActive 0\n0 Esc up\n0 capture play-000\n";
     std::multimap<int, std::string> play = {
         {1, "Right down"}, {30, "Up down"}, {40, "Up up"}, {100, "Right up"}, {600, "end"}};

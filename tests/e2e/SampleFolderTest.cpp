@@ -54,30 +54,59 @@ std::set<int> Codes(const fs::path& kai) {
     return codes;
 }
 
+const fs::path kStk = fs::path(SIDEBRAWL_SOURCE_DIR) / "sample" / "game" / "stk";
+
+// The lines of every sample stage file, by file name.
+std::map<std::string, std::vector<std::string>> SampleStages() {
+    std::map<std::string, std::vector<std::string>> stages;
+    for (const auto& entry : fs::directory_iterator(kStk)) {
+        if (entry.path().extension() != ".stg") continue;
+        std::istringstream in(ReadBytes(entry.path()));
+        std::vector<std::string>& lines = stages[entry.path().filename().string()];
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    return stages;
+}
+
 // A stage's boss keeps standing at no hit points and its knocked-out player stays down: their talks decide
 // what follows. A boss talk must change the stage or the screen (codes 6, 20, 21, 22, 24); a knock-out talk
 // must get the player up (code 7) or do the same.
 TEST(SampleFolder, BossAndKnockOutTalksLeadOn) {
-    const fs::path stk = fs::path(SIDEBRAWL_SOURCE_DIR) / "sample" / "game" / "stk";
     const std::set<int> onward = {6, 20, 21, 22, 24};
     int talks = 0;
-    for (const auto& entry : fs::directory_iterator(stk)) {
-        if (entry.path().extension() != ".stg") continue;
-        std::istringstream in(ReadBytes(entry.path()));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        ASSERT_GE(lines.size(), 11u) << entry.path();
+    for (const auto& [stage, lines] : SampleStages()) {
+        ASSERT_GE(lines.size(), 11u) << stage;
         const std::vector<std::string> down = Texts(lines[5]), boss = Texts(lines[8]);
         for (const auto& [talk, getsUp] : {std::pair{down.empty() ? "" : down[0], true},
                                           std::pair{boss.empty() ? "" : boss[0], false}}) {
             if (talk.empty()) continue;
             ++talks;
-            const std::set<int> codes = Codes(stk / (talk + ".kai"));
+            const std::set<int> codes = Codes(kStk / (talk + ".kai"));
             const bool leadsOn = std::any_of(codes.begin(), codes.end(), [&](int c) { return onward.count(c) > 0; });
-            EXPECT_TRUE(leadsOn || (getsUp && codes.count(7) > 0)) << entry.path().filename() << ": " << talk;
+            EXPECT_TRUE(leadsOn || (getsUp && codes.count(7) > 0)) << stage << ": " << talk;
         }
     }
     EXPECT_GT(talks, 5);
+}
+
+// Every enemy template of a stage has its stance motion (prefix "kam1") and its sheet (texture name "1.qnn"):
+// an enemy without them stands invisible in its slot.
+TEST(SampleFolder, EveryEnemyTemplateHasItsStanceMotionAndSheet) {
+    const std::string pictures = ReadBytes(fs::path(SIDEBRAWL_SOURCE_DIR) / "sample" / "pictures.txt");
+    int templates = 0;
+    for (const auto& [stage, lines] : SampleStages()) {
+        ASSERT_GE(lines.size(), 11u) << stage;
+        const int count = std::atoi(lines[10].substr(lines[10].rfind(',') + 1).c_str());
+        ASSERT_GE(lines.size(), 11u + count) << stage;
+        for (int t = 1; t <= count; ++t) {
+            const std::vector<std::string> texts = Texts(lines[10 + t]);
+            ASSERT_GE(texts.size(), 3u) << stage << " template " << t;
+            ++templates;
+            EXPECT_TRUE(fs::exists(kStk / (texts[2] + "kam1.qvn"))) << stage << ": " << texts[0] << " " << texts[2];
+            EXPECT_NE(pictures.find("\ncg/" + texts[1] + "1.qnn "), std::string::npos) << stage << ": " << texts[0];
+        }
+    }
+    EXPECT_GT(templates, 20);
 }
 
 }  // namespace
