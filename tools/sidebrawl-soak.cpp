@@ -55,6 +55,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "screens/gameOVER.h"
 #include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
+#include "tools/HeadlessGame.h"
 
 namespace fs = std::filesystem;
 
@@ -345,12 +346,7 @@ void CheckCoverage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) Usage(a + " needs a value");
-            return argv[++i];
-        };
+    ReadToolOptions(argc, argv, Usage, [](const std::string& a, auto value) {
         if (a == "--game-dir") options.gameDir = value();
         else if (a == "--seed") options.seed = std::strtoull(value().c_str(), nullptr, 10);
         else if (a == "--frames") options.frames = std::atol(value().c_str());
@@ -359,18 +355,14 @@ int main(int argc, char** argv) {
         else if (a == "--recording") options.recording = true;
         else if (a == "--heap-growth-mb") options.heapGrowthMb = std::atol(value().c_str());
         else if (a == "--frame-seconds") options.frameSeconds = static_cast<unsigned>(std::atol(value().c_str()));
-        else Usage("unknown argument " + a);
-    }
+        else return false;
+        return true;
+    });
     if (options.gameDir.empty()) Usage("--game-dir is required");
     if (!fs::is_directory(options.gameDir)) Usage(options.gameDir + " is not a folder");
 
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     keyRandom.seed(options.seed);
-    rt::SetProgramFolder(fs::absolute(options.gameDir).lexically_normal().string());
-    rt::SetFixedSeed(true, options.seed);
-    SelectBackend(options.recording ? BackendKind::Recording : BackendKind::Sdl);
-    Hooks().paced = false;
+    StartHeadlessGame(options.gameDir, options.seed, options.recording ? BackendKind::Recording : BackendKind::Sdl);
     Hooks().beforeWindowEvents = BeforeWindowEvents;
     ::signal(SIGALRM, OnFrameTimeOut);
     ::alarm(options.frameSeconds);
