@@ -64,6 +64,7 @@
 #include "shell/FILELOAD.h"
 #include "screens/stageNameWindow.h"
 #include "shell/FormQV.h"
+#include "tools/HeadlessGame.h"
 
 namespace fs = std::filesystem;
 
@@ -499,12 +500,7 @@ std::set<long> ParseList(const std::string& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) Usage(a + " needs a value");
-            return argv[++i];
-        };
+    ReadToolOptions(argc, argv, Usage, [](const std::string& a, auto value) {
         if (a == "--game-dir") options.gameDir = value();
         else if (a == "--seed") options.seed = std::strtoull(value().c_str(), nullptr, 10);
         else if (a == "--frames") options.frames = std::atol(value().c_str());
@@ -516,8 +512,9 @@ int main(int argc, char** argv) {
         else if (a == "--read-only-at-close") options.readOnlyAtClose = true;
         else if (a == "--file-size-limit") options.fileSizeLimit = std::atoll(value().c_str());
         else if (a == "--report-title") options.reportTitle = true;
-        else Usage("unknown argument " + a);
-    }
+        else return false;
+        return true;
+    });
     if (options.gameDir.empty()) Usage("--game-dir is required");
     if (!fs::is_directory(options.gameDir)) Usage(options.gameDir + " is not a folder");
     if (!options.keysFile.empty()) script = ReadKeyScript(options.keysFile);
@@ -533,15 +530,7 @@ int main(int argc, char** argv) {
         limit.rlim_cur = static_cast<rlim_t>(options.fileSizeLimit);
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) Usage("cannot limit the file size");
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // The window's pixels are never shown: a plain memory framebuffer halves the time of a frame on the
-    // offscreen driver, whose accelerated one goes through a software OpenGL.
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-    rt::SetProgramFolder(fs::absolute(options.gameDir).lexically_normal().string());
-    rt::SetFixedSeed(true, options.seed);
-    SelectBackend(BackendKind::Sdl);
-    Hooks().paced = false;
+    StartHeadlessGame(options.gameDir, options.seed, BackendKind::Sdl);
     Hooks().beforeWindowEvents = BeforeWindowEvents;
     Hooks().beforePresent = BeforePresent;
 
