@@ -189,8 +189,8 @@ const Case kCases[] = {
          Write(g / kTalk, talk.substr(0, talk.find("\r\n", talk.find("\r\n") + 2) + 2) + "1,\"tiaF1\",20");
      },
      kExitTrappedFailure},
-    {"TalkWrongType", Reach::StageStart, [](const fs::path& g) { Line(g, kTalk, 1, "five,\"stage1\",0,0,0,\"NON\",\"\""); },
-     kExitTrappedFailure},
+    {"TalkWrongType", Reach::StageStart,
+     [](const fs::path& g) { Line(g, kTalk, 1, "five,\"stage1\",0,0,0,\"NON\",\"\""); }, kExitTrappedFailure},
     {"TalkOf101Records", Reach::StageStart,
      [](const fs::path& g) { Write(g / kTalk, Repeated("3,\"\",0,0,0,\"NON\",\"\"", 101)); }, kExitTrappedFailure},
     // A stage layer that cannot be made into a texture is a failure of the frame; a picture cut short inside
@@ -208,11 +208,11 @@ const Case kCases[] = {
     // Sounds are optional: one that cannot be read is not heard.
     {"SoundMissing", Reach::TitleMenu, [](const fs::path& g) { Remove(g, kSound); }, 0},
     {"SoundArchiveEmpty", Reach::TitleMenu, [](const fs::path& g) { Empty(g, kSound); }, 0},
-    {"SoundCutShort", Reach::TitleMenu, [](const fs::path& g) { Encipher(g, kSound, Deciphered(g, kSound).substr(0, 30)); },
-     0},
+    {"SoundCutShort", Reach::TitleMenu,
+     [](const fs::path& g) { Encipher(g, kSound, Deciphered(g, kSound).substr(0, 30)); }, 0},
     {"SoundThatIsAPicture", Reach::TitleMenu, [](const fs::path& g) { Encipher(g, kSound, Png(8, 8)); }, 0},
-    {"SoundClaiming4GB", Reach::TitleMenu, [](const fs::path& g) { Encipher(g, kSound, PatchedWave(g, kSound, 40, 0xFFFFFFF0u)); },
-     0},
+    {"SoundClaiming4GB", Reach::TitleMenu,
+     [](const fs::path& g) { Encipher(g, kSound, PatchedWave(g, kSound, 40, 0xFFFFFFF0u)); }, 0},
     {"SoundOfOneSampleASecond", Reach::TitleMenu,
      [](const fs::path& g) { Encipher(g, kSound, PatchedWave(g, kSound, 24, 1)); }, 0},
 };
