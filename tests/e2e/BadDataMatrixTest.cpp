@@ -60,14 +60,6 @@ KeyedRun RunFor(Reach reach) {
 std::string Read(const fs::path& file) { return ReadBytes(file); }
 void Write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
-// The text with line `number` (1-based, CR LF ends) replaced.
-std::string WithLine(const std::string& text, int number, const std::string& line) {
-    size_t start = 0;
-    for (int n = 1; n < number; ++n) start = text.find("\r\n", start) + 2;
-    const size_t end = text.find("\r\n", start);
-    return text.substr(0, start) + line + text.substr(end);
-}
-
 std::string Repeated(const std::string& line, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) text += line + "\r\n";

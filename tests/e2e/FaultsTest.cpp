@@ -75,12 +75,6 @@ struct FaultRun {
     }
 };
 
-std::string WithLine(const std::string& text, int number, const std::string& line) {
-    size_t start = 0;
-    for (int n = 1; n < number; ++n) start = text.find("\r\n", start) + 2;
-    return text.substr(0, start) + line + text.substr(text.find("\r\n", start));
-}
-
 // Key scripts that reach each place.
 const std::string kToPlay = "wait titleItem 1\n2 O down\n3 O up\nwait conversationActive 1\n1 Esc down\n"
                             "wait conversationActive 0\n1 Esc up\n";
