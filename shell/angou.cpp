@@ -149,7 +149,8 @@ void DecryptFolder(const std::string& sourceFolder, const std::string& destinati
 }
 
 void DrawPreparationProgress(int count, const std::string& folder, const std::string& nextName) {
-    try {
+    // Trapped as a screen frame is: the shut-down, and the end with the status of a trapped failure.
+    RunTrapped([&] {
         BeginScene();
         ClearBackBuffer();
         BeginSpriteBatch();
@@ -158,9 +159,7 @@ void DrawPreparationProgress(int count, const std::string& folder, const std::st
         EndSpriteBatch();
         EndScene();
         Present();
-    } catch (const rt::RuntimeFailure&) {
-        ShutDownAndEnd(0);
-    }
+    });
 }
 
 void RemoveTempFolders() {

@@ -342,7 +342,8 @@ void WriteState() {
 
 // The game folder becomes read-only; a driver running as root gives up root (for nobody), so the mode holds.
 void MakeGameFolderReadOnly() {
-    if (::chmod(options.gameDir.c_str(), 0555) != 0) std::cerr << "sidebrawl-replay: cannot make the folder read-only\n";
+    if (::chmod(options.gameDir.c_str(), 0555) != 0)
+        std::cerr << "sidebrawl-replay: cannot make the folder read-only\n";
     if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
         std::cerr << "sidebrawl-replay: cannot give up root\n";
 }

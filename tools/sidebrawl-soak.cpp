@@ -10,8 +10,8 @@
 //
 // --every-mode also fails the run unless every game mode was started and every screen was seen; --trace
 // reports each change of screen; --recording plays on the recording backend (every picture and sound is
-// still read and decoded, nothing is drawn), which runs many times faster than SDL's software renderer. Exit status:
-// 0 when every check held, 1 when one failed (reported on standard error), 64 for a usage error.
+// still read and decoded, nothing is drawn), many times faster than SDL's software renderer. Exit status: 0
+// when every check held, 1 when one failed (reported on standard error), 64 for a usage error.
 #include <signal.h>
 #include <unistd.h>
 
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <random>
@@ -96,6 +97,7 @@ std::mt19937_64 keyRandom;
 
 bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(keyRandom) < p; }
 int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(keyRandom); }
+int OneOf(std::initializer_list<int> keys) { return keys.begin()[Between(0, static_cast<int>(keys.size()) - 1)]; }
 
 // ---- The player: keys held for some frames, and the plan of the current round of the title ----------------
 
@@ -160,7 +162,7 @@ void PlayTitle() {
 void PlayOptions() {
     if (AnyKeyHeld()) return;
     if (optionsFramesLeft-- > 0) {
-        if (Chance(0.08)) Press(std::array{kLeft, kRight, kUp, kDown}[static_cast<size_t>(Between(0, 3))], Between(1, 25));
+        if (Chance(0.08)) Press(OneOf({kLeft, kRight, kUp, kDown}), Between(1, 25));
         return;
     }
     if (!Chance(0.1)) return;
@@ -179,7 +181,7 @@ void PlaySelection() {
     } else if ((selectRow == 4 || selectRow == 5) && Chance(0.15)) {
         // A weapon or a companion. The character stays the first: the sample game holds no motions of the
         // second yet, and a player whose knock-down motion is missing stays down for ever.
-        Press(std::array{kLeft, kRight}[static_cast<size_t>(Between(0, 1))], 2);
+        Press(OneOf({kLeft, kRight}), 2);
     } else {
         Press(kEnter, 2);
     }
@@ -187,7 +189,7 @@ void PlaySelection() {
 
 void PlayInGame() {
     if (conversationActive == 1) {
-        if (!AnyKeyHeld() && Chance(0.08)) Press(std::array{kEnter, kZ, kEsc}[static_cast<size_t>(Between(0, 2))], Between(1, 30));
+        if (!AnyKeyHeld() && Chance(0.08)) Press(OneOf({kEnter, kZ, kEsc}), Between(1, 30));
         return;
     }
     if (--playFramesLeft <= 0) leaving = true;
@@ -196,11 +198,11 @@ void PlayInGame() {
         return;
     }
     if (gameMode == kSurvival) return;
-    if (Chance(0.05)) Press(std::array{kLeft, kRight, kUp, kDown}[static_cast<size_t>(Between(0, 3))], Between(5, 60));
+    if (Chance(0.05)) Press(OneOf({kLeft, kRight, kUp, kDown}), Between(5, 60));
     if (Chance(0.08)) Press(kZ, Between(1, 3));
     if (Chance(0.01)) Press(kX, Between(10, 90));
     if (Chance(0.01)) Press(kC, Between(5, 40));
-    if (Chance(0.015)) Press(std::array{kSpace, kV}[static_cast<size_t>(Between(0, 1))], Between(1, 8));
+    if (Chance(0.015)) Press(OneOf({kSpace, kV}), Between(1, 8));
     if (Chance(0.0015)) Press(kEsc, 2);  // pause now and then
 }
 
@@ -213,7 +215,7 @@ void PlayPauseOrGameOver() {
 }
 
 void PlayOther() {
-    if (!AnyKeyHeld() && Chance(0.03)) Press(std::array{kEnter, kZ, kEsc}[static_cast<size_t>(Between(0, 2))], 2);
+    if (!AnyKeyHeld() && Chance(0.03)) Press(OneOf({kEnter, kZ, kEsc}), 2);
 }
 
 // ---- The watch ---------------------------------------------------------------------------------------------
@@ -330,7 +332,8 @@ void CheckSettingsFiles() {
                 problems.push_back("the scores of mode " + std::to_string(m) + " are not best first");
     for (int c = 1; c <= characterCount; ++c)
         for (int r = 1; r < 3; ++r)
-            if (comboHitsRanking(c, r) < comboHitsRanking(c, r + 1) || comboDamageRanking(c, r) < comboDamageRanking(c, r + 1))
+            if (comboHitsRanking(c, r) < comboHitsRanking(c, r + 1) ||
+                comboDamageRanking(c, r) < comboDamageRanking(c, r + 1))
                 problems.push_back("the combo rankings of character " + std::to_string(c) + " are not best first");
 }
 
@@ -380,7 +383,8 @@ int main(int argc, char** argv) {
     for (int16_t mode = 1; mode <= 5; ++mode)
         std::cerr << "  game mode " << mode << ": started " << gamesStarted[static_cast<size_t>(mode)] << " times\n";
     std::cerr << "  conversations started: " << conversationsStarted << "\n"
-              << "  live heap: " << (warmHeap >> 20) << " MB warmed up, at most " << (highestHeap >> 20) << " MB after\n";
+              << "  live heap: " << (warmHeap >> 20) << " MB warmed up, at most " << (highestHeap >> 20)
+              << " MB after\n";
     for (const std::string& problem : problems) std::cerr << "sidebrawl-soak: " << problem << "\n";
     return problems.empty() ? 0 : 1;
 }

@@ -60,14 +60,6 @@ KeyedRun RunFor(Reach reach) {
 std::string Read(const fs::path& file) { return ReadBytes(file); }
 void Write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
-// The text with line `number` (1-based, CR LF ends) replaced.
-std::string WithLine(const std::string& text, int number, const std::string& line) {
-    size_t start = 0;
-    for (int n = 1; n < number; ++n) start = text.find("\r\n", start) + 2;
-    const size_t end = text.find("\r\n", start);
-    return text.substr(0, start) + line + text.substr(end);
-}
-
 std::string Repeated(const std::string& line, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) text += line + "\r\n";
@@ -189,8 +181,8 @@ const Case kCases[] = {
          Write(g / kTalk, talk.substr(0, talk.find("\r\n", talk.find("\r\n") + 2) + 2) + "1,\"tiaF1\",20");
      },
      kExitTrappedFailure},
-    {"TalkWrongType", Reach::StageStart, [](const fs::path& g) { Line(g, kTalk, 1, "five,\"stage1\",0,0,0,\"NON\",\"\""); },
-     kExitTrappedFailure},
+    {"TalkWrongType", Reach::StageStart,
+     [](const fs::path& g) { Line(g, kTalk, 1, "five,\"stage1\",0,0,0,\"NON\",\"\""); }, kExitTrappedFailure},
     {"TalkOf101Records", Reach::StageStart,
      [](const fs::path& g) { Write(g / kTalk, Repeated("3,\"\",0,0,0,\"NON\",\"\"", 101)); }, kExitTrappedFailure},
     // A stage layer that cannot be made into a texture is a failure of the frame; a picture cut short inside
@@ -208,11 +200,11 @@ const Case kCases[] = {
     // Sounds are optional: one that cannot be read is not heard.
     {"SoundMissing", Reach::TitleMenu, [](const fs::path& g) { Remove(g, kSound); }, 0},
     {"SoundArchiveEmpty", Reach::TitleMenu, [](const fs::path& g) { Empty(g, kSound); }, 0},
-    {"SoundCutShort", Reach::TitleMenu, [](const fs::path& g) { Encipher(g, kSound, Deciphered(g, kSound).substr(0, 30)); },
-     0},
+    {"SoundCutShort", Reach::TitleMenu,
+     [](const fs::path& g) { Encipher(g, kSound, Deciphered(g, kSound).substr(0, 30)); }, 0},
     {"SoundThatIsAPicture", Reach::TitleMenu, [](const fs::path& g) { Encipher(g, kSound, Png(8, 8)); }, 0},
-    {"SoundClaiming4GB", Reach::TitleMenu, [](const fs::path& g) { Encipher(g, kSound, PatchedWave(g, kSound, 40, 0xFFFFFFF0u)); },
-     0},
+    {"SoundClaiming4GB", Reach::TitleMenu,
+     [](const fs::path& g) { Encipher(g, kSound, PatchedWave(g, kSound, 40, 0xFFFFFFF0u)); }, 0},
     {"SoundOfOneSampleASecond", Reach::TitleMenu,
      [](const fs::path& g) { Encipher(g, kSound, PatchedWave(g, kSound, 24, 1)); }, 0},
 };

@@ -149,8 +149,9 @@ protected:
         for (const Loader& l : kLoaders) {
             fs::copy_file(game / l.folder / l.file, outside / l.file, fs::copy_options::overwrite_existing);
             fs::create_directories(game / l.folder / "C:");
-            for (const fs::path& twin : {game / l.folder / "C:" / l.file, game / l.folder / ("c:" + std::string(l.file))})
-                fs::copy_file(game / l.folder / l.file, twin, fs::copy_options::overwrite_existing);
+            const fs::path folder = game / l.folder;
+            for (const fs::path& twin : {folder / "C:" / l.file, folder / ("c:" + std::string(l.file))})
+                fs::copy_file(folder / l.file, twin, fs::copy_options::overwrite_existing);
         }
     }
     static void TearDownTestSuite() {

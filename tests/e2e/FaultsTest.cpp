@@ -44,12 +44,14 @@ struct FaultRun {
         for (const char* file : {"start.ini", "scr.ini"}) fs::last_write_time(game / file, kAnHourAgo);
         const fs::path script = game.parent_path() / "keys.txt";
         std::ofstream(script) << keys;
-        status = RunReplay(game, out, "--keys '" + script.string() + "' --state --wait-limit 4000 --frames 100000 " + args,
-                           prefix);
+        const std::string keysArgs = "--keys '" + script.string() + "' --state --wait-limit 4000 --frames 100000 ";
+        status = RunReplay(game, out, keysArgs + args, prefix);
         state = ReadBytes(out / "state.json");
         report = ReadBytes(out.string() + ".stderr");
     }
-    bool Saved(const char* file) const { return fs::last_write_time(game / file) > kAnHourAgo + std::chrono::minutes(1); }
+    bool Saved(const char* file) const {
+        return fs::last_write_time(game / file) > kAnHourAgo + std::chrono::minutes(1);
+    }
     // Both files read back whole.
     bool SettingsLoad() const {
         rt::SetProgramFolder(game.string());
@@ -72,12 +74,6 @@ struct FaultRun {
         return true;
     }
 };
-
-std::string WithLine(const std::string& text, int number, const std::string& line) {
-    size_t start = 0;
-    for (int n = 1; n < number; ++n) start = text.find("\r\n", start) + 2;
-    return text.substr(0, start) + line + text.substr(text.find("\r\n", start));
-}
 
 // Key scripts that reach each place.
 const std::string kToPlay = "wait titleItem 1\n2 O down\n3 O up\nwait conversationActive 1\n1 Esc down\n"

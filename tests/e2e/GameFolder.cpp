@@ -113,6 +113,12 @@ std::string ReadBytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string WithLine(const std::string& text, int number, const std::string& line) {
+    size_t start = 0;
+    for (int n = 1; n < number; ++n) start = text.find("\r\n", start) + 2;
+    return text.substr(0, start) + line + text.substr(text.find("\r\n", start));
+}
+
 PngSize ReadPngSize(const fs::path& png) {
     const std::string bytes = ReadBytes(png);
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {};

@@ -19,6 +19,9 @@ int RunReplay(const std::filesystem::path& game, const std::filesystem::path& ou
 
 std::string ReadBytes(const std::filesystem::path& file);
 
+// A text of the game's data files (CR LF line ends) with its line `number` (1-based) replaced.
+std::string WithLine(const std::string& text, int number, const std::string& line);
+
 struct PngSize {
     int width = 0;
     int height = 0;

@@ -170,9 +170,15 @@ TEST_F(Angou, AWindowCloseBetweenFilesEndsThePreparationWithoutSaving) {
     EXPECT_FALSE(fs::exists(folder / "scr.ini"));
 }
 
-TEST_F(Angou, AFailureInTheProgressFrameEndsTheProgram) {
+TEST_F(Angou, AFailureInTheProgressFrameEndsTheProgramAsATrappedFailure) {
     Hooks().beforePresent = [] { rt::Fail("present failed"); };
-    EXPECT_THROW(DrawPreparationProgress(1, "\\qvcg\\", "a.rpg"), rt::EndProgram);
+    int status = -1;
+    try {
+        DrawPreparationProgress(1, "\\qvcg\\", "a.rpg");
+    } catch (const rt::EndProgram& end) {
+        status = end.status;
+    }
+    EXPECT_EQ(status, kExitTrappedFailure);
 }
 
 TEST_F(Angou, RemovingTheDataFolderNeverFollowsALinkOutOfIt) {
