@@ -17,8 +17,10 @@
 #include "shell/angou.h"
 
 inline const std::filesystem::path& FuzzProgramFolder() {
+    // The name is kept where nothing destroys it before the removal at exit: the path below is destroyed
+    // first, its destructor being registered after the removal.
+    static char name[] = "/tmp/sidebrawl-fuzz-XXXXXX";
     static const std::filesystem::path folder = [] {
-        char name[] = "/tmp/sidebrawl-fuzz-XXXXXX";
         if (mkdtemp(name) == nullptr) abort();
         const std::filesystem::path made = name;
         for (const char* sub : {"stk", "temp/cg", "temp/def"}) std::filesystem::create_directories(made / sub);
@@ -27,7 +29,7 @@ inline const std::filesystem::path& FuzzProgramFolder() {
         SelectBackend(BackendKind::Recording);
         atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(FuzzProgramFolder(), ec);
+            std::filesystem::remove_all(name, ec);
         });
         return made;
     }();

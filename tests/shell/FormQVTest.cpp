@@ -219,8 +219,9 @@ TEST(ShutDown, ASaveThatFailsEndsAtOnceWithAReportWhereverTheShutDownRuns) {
             }
         }
         EXPECT_EQ(status, kExitStartupFailure);
-        ASSERT_EQ(Recorded().messages.size(), 1u);
-        EXPECT_NE(Recorded().messages[0].text.find("start.ini"), std::string::npos) << Recorded().messages[0].text;
+        EXPECT_EQ(Recorded().messages.size(), 1u);
+        const std::string report = Recorded().messages.empty() ? "" : Recorded().messages[0].text;
+        EXPECT_NE(report.find("start.ini"), std::string::npos) << report;
         std::string start, scores;
         rt::ReadWholeFile(folder / "start.ini", start);
         rt::ReadWholeFile(folder / "scr.ini", scores);
