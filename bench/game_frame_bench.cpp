@@ -102,7 +102,8 @@ constexpr long kRestartEvery = 500;  // frames after which the particles are put
 constexpr int16_t kGhostCount = 19;  // ZAN 19: ghosts at history steps 5, 10, ... 100
 constexpr int16_t kEffectEntries = 10;
 constexpr int kGameSlots[] = {1, 3, 4, 5, 6, 7, 8, 9, 10};
-constexpr int kEnemyTextureSlot = 20;  // enemy texture-cache entry e is slot e + 19
+constexpr int kEnemyTextureSlot = 20;
+constexpr double kViewLeft = 680;  // the world x at the view's left edge while the frame runs  // enemy texture-cache entry e is slot e + 19
 
 // Kind 3, one emission per tick in 16 directions, particles of 32 × 32 turning and circling for the run.
 constexpr char kParticleDefinition[] =
@@ -355,7 +356,8 @@ void SetUpPlay(const Stage& stage) {
         popupValue(i) = 60 * i;
         popupAge(i) = static_cast<int16_t>(8 * i);
     }
-    for (int e = 1; e <= kEmitters; ++e) SpawnParticleEffect("bench", 60.0 + 35 * e, 240);
+    // Spread over the view (world x 680..1320), each circling within forty pixels of its point.
+    for (int e = 1; e <= kEmitters; ++e) SpawnParticleEffect("bench", kViewLeft + 60.0 + 35 * e, 140 + 15 * e);
     // The particles fill their emitters and every trail fills its hundred history steps.
     for (int frame = 0; frame < kAllocatableParticles + 10; ++frame) {
         RefreshFrame();
@@ -384,6 +386,7 @@ void RunFrames(benchmark::State& state, double goalMs) {
         const auto t0 = std::chrono::steady_clock::now();
         RefreshFrame();
         RunGameFrame();
+        Present();  // the drawing is carried out by then
         spent += std::chrono::steady_clock::now() - t0;
         Recording& r = Recorded();  // kept at their capacity: the recording allocates nothing per frame
         benchmark::DoNotOptimize(r.draws.data());

@@ -246,6 +246,7 @@ void SdlBackendImpl::OpenDevice() {
 }
 
 void SdlBackendImpl::CloseDevice() {
+    compositor_.Finish();
     textCache_.clear();
     for (int slot = 0; slot < kTextureSlotCount; ++slot) ReleasePicture(slot);
     if (font_ != nullptr) TTF_CloseFont(font_);
@@ -273,13 +274,18 @@ bool SdlBackendImpl::StorePicture(int slot, SDL_Surface* picture, TextureFilter 
     const bool usable = open_ && PictureFromSurface(picture, filter, made);
     SDL_FreeSurface(picture);
     if (!usable) return false;
+    compositor_.Finish();  // queued draws may show what the slot holds now
     slots_[static_cast<size_t>(slot)] = std::move(made);
     return true;
 }
 
-void SdlBackendImpl::ReleasePicture(int slot) { slots_[static_cast<size_t>(slot)] = Picture{}; }
+void SdlBackendImpl::ReleasePicture(int slot) {
+    compositor_.Finish();
+    slots_[static_cast<size_t>(slot)] = Picture{};
+}
 
 void SdlBackendImpl::MovePicture(int from, int to) {
+    compositor_.Finish();
     slots_[static_cast<size_t>(to)] = std::move(slots_[static_cast<size_t>(from)]);
     slots_[static_cast<size_t>(from)] = Picture{};
 }
@@ -306,11 +312,13 @@ const Picture* SdlBackendImpl::RenderedLine(std::string_view line, uint32_t rgb)
     SDL_FreeSurface(surface);
     if (!read) return nullptr;
     if (textCache_.size() < kTextCacheSize) {
+        textCache_.reserve(kTextCacheSize);  // queued draws point into the cache: it never moves
         textCache_.push_back(std::move(made));
         return &textCache_.back().picture;
     }
     auto oldest = std::min_element(textCache_.begin(), textCache_.end(),
                                    [](const CachedText& a, const CachedText& b) { return a.lastUse < b.lastUse; });
+    compositor_.Finish();  // a queued draw may show the line it replaces
     *oldest = std::move(made);
     return &oldest->picture;
 }
@@ -368,10 +376,12 @@ void SdlBackendImpl::PaceFrame() {
 }
 
 // The back buffer goes to the renderer as one texture, drawn over the whole window keeping its shape.
-// Headless there is nobody to show it to.
+// Headless the picture is made all the same (captures read it), but there is nobody to show it to.
 void SdlBackendImpl::Present() {
-    if (!open_ || headless_) return;
-    SDL_UpdateTexture(screen_, nullptr, compositor_.Pixels(), kBackBufferWidth * 4);
+    if (!open_) return;
+    const uint32_t* frame = compositor_.Pixels();
+    if (headless_) return;
+    SDL_UpdateTexture(screen_, nullptr, frame, kBackBufferWidth * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);

@@ -1,0 +1,138 @@
+// The compositor's arithmetic on one pixel: widening to 16-bit channels, bilinear weighing, colour
+// modulation and the blend states. Two forms give the same results bit for bit: plain 64-bit integers
+// (every machine) and SSE2 (x86-64), which the compositor uses where it can.
+#pragma once
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#define SIDEBRAWL_INLINE inline __attribute__((always_inline))
+
+namespace platform::pixel {
+
+// How a source texel s (colour already modulated) meets the destination pixel d. The source factor is
+// always the source alpha a:
+// - Normal: s·a + d·(1 − a);
+// - Additive: s·a + d, saturated;
+// - InvSrcColor: s·a + d·(1 − s), channel by channel;
+// - AlphaTest (alpha blending off): s where a > 0, opaque; nothing where a = 0.
+// Every product of two channels is divided by 255 rounded to nearest; bilinear weights are eighths of a
+// texel's 256ths, first between the rows, then between the columns.
+enum class Blend { Normal, Additive, InvSrcColor, AlphaTest };
+
+// A pixel spread over four 16-bit lanes of a 64-bit word (blue, green, red, alpha from the low end), so
+// that one multiplication by a number below 257 scales all four channels at once.
+struct Scalar {
+    using Px = uint64_t;
+    static constexpr Px kLanes = 0x00FF00FF00FF00FFull;
+
+    static SIDEBRAWL_INLINE Px Widen(uint32_t argb) {
+        const Px p = argb;
+        return (p & 0xFF) | (p & 0xFF00) << 8 | (p & 0xFF0000) << 16 | (p & 0xFF000000) << 24;
+    }
+    static SIDEBRAWL_INLINE uint32_t Narrow(Px w) {
+        return static_cast<uint32_t>((w & 0xFF) | (w >> 8 & 0xFF00) | (w >> 16 & 0xFF0000) | (w >> 24 & 0xFF000000));
+    }
+    static SIDEBRAWL_INLINE uint32_t Alpha(Px w) { return static_cast<uint32_t>(w >> 48); }
+    static SIDEBRAWL_INLINE uint32_t Lane(Px w, int lane) { return static_cast<uint32_t>(w >> (16 * lane)) & 0xFFFF; }
+
+    // x / 255 rounded to nearest in every lane, exact for lanes up to 255 · 255.
+    static SIDEBRAWL_INLINE Px Div255(Px x) {
+        x += 0x0080008000800080ull;
+        return ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
+    }
+    static SIDEBRAWL_INLINE Px MultiplyLanes(Px a, Px b) {
+        return static_cast<Px>(Lane(a, 0) * Lane(b, 0)) | static_cast<Px>(Lane(a, 1) * Lane(b, 1)) << 16 |
+               static_cast<Px>(Lane(a, 2) * Lane(b, 2)) << 32 | static_cast<Px>(Lane(a, 3) * Lane(b, 3)) << 48;
+    }
+    static SIDEBRAWL_INLINE Px Lerp(Px a, Px b, uint32_t f) { return ((a * (256 - f) + b * f) >> 8) & kLanes; }
+
+    static SIDEBRAWL_INLINE Px Modulate(Px t, Px colour) { return Div255(MultiplyLanes(t, colour)); }
+    static SIDEBRAWL_INLINE Px Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
+                                        uint32_t fy) {
+        return Lerp(Lerp(Widen(t00), Widen(t01), fy), Lerp(Widen(t10), Widen(t11), fy), fx);
+    }
+
+    template <Blend B>
+    static SIDEBRAWL_INLINE void Put(uint32_t& d, Px s) {
+        const uint32_t a = Alpha(s);
+        if constexpr (B == Blend::InvSrcColor) {
+            d = Narrow(Div255(s * a + MultiplyLanes(Widen(d), kLanes - s)));
+        } else {
+            if (a == 0) return;
+            if constexpr (B == Blend::AlphaTest) {
+                d = Narrow(s);
+            } else if constexpr (B == Blend::Normal) {
+                d = a == 255 ? Narrow(s) : Narrow(Div255(s * a + Widen(d) * (255 - a)));
+            } else {  // Additive: lanes up to 510, each saturated at 255 by its ninth bit
+                Px sum = Div255(s * a) + Widen(d);
+                const Px carry = sum & 0x0100010001000100ull;
+                d = Narrow((sum | (carry - (carry >> 8))) & kLanes);
+            }
+        }
+    }
+};
+
+#if defined(__SSE2__)
+// The same in the four low 16-bit lanes of an SSE2 register.
+struct Sse2 {
+    using Px = __m128i;
+
+    static SIDEBRAWL_INLINE Px Widen(uint32_t argb) {
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(argb)), _mm_setzero_si128());
+    }
+    static SIDEBRAWL_INLINE uint32_t Narrow(Px w) {
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(w, w)));
+    }
+    static SIDEBRAWL_INLINE uint32_t Alpha(Px w) { return static_cast<uint32_t>(_mm_extract_epi16(w, 3)); }
+    static SIDEBRAWL_INLINE Px Div255(Px x) {
+        x = _mm_add_epi16(x, _mm_set1_epi16(128));
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    }
+    static SIDEBRAWL_INLINE Px Times(Px a, uint32_t f) {
+        return _mm_mullo_epi16(a, _mm_set1_epi16(static_cast<int16_t>(f)));
+    }
+
+    static SIDEBRAWL_INLINE Px Modulate(Px t, Px colour) { return Div255(_mm_mullo_epi16(t, colour)); }
+    // Both columns' pairs of rows in one register (lanes 0..3 the left column, 4..7 the right one).
+    static SIDEBRAWL_INLINE Px Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
+                                        uint32_t fy) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)),
+                                                                 _mm_cvtsi32_si128(static_cast<int>(t10))),
+                                              zero);
+        const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t01)),
+                                                                    _mm_cvtsi32_si128(static_cast<int>(t11))),
+                                                 zero);
+        const __m128i rows = _mm_srli_epi16(_mm_add_epi16(Times(top, 256 - fy), Times(bottom, fy)), 8);
+        const __m128i right = _mm_unpackhi_epi64(rows, rows);
+        return _mm_srli_epi16(_mm_add_epi16(Times(rows, 256 - fx), Times(right, fx)), 8);
+    }
+
+    template <Blend B>
+    static SIDEBRAWL_INLINE void Put(uint32_t& d, Px s) {
+        const uint32_t a = Alpha(s);
+        if constexpr (B == Blend::InvSrcColor) {
+            const __m128i dest = Widen(d);
+            const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), s);
+            d = Narrow(Div255(_mm_add_epi16(Times(s, a), _mm_mullo_epi16(dest, inverse))));
+        } else {
+            if (a == 0) return;
+            if constexpr (B == Blend::AlphaTest) {
+                d = Narrow(s);
+            } else if constexpr (B == Blend::Normal) {
+                d = a == 255 ? Narrow(s) : Narrow(Div255(_mm_add_epi16(Times(s, a), Times(Widen(d), 255 - a))));
+            } else {  // Additive, saturated by the narrowing
+                d = Narrow(_mm_add_epi16(Div255(Times(s, a)), Widen(d)));
+            }
+        }
+    }
+};
+using Best = Sse2;
+#else
+using Best = Scalar;
+#endif
+
+}  // namespace platform::pixel
