@@ -66,19 +66,40 @@ struct LinearSampler {
     }
 };
 
+#if defined(__SSE2__)
+using Pairs = pixel::Sse2Pairs;
+#endif
+
 // One row of a sprite that is neither scaled nor turned: texels one after the other, forwards or mirrored.
 template <Blend B, bool Modulated>
 void CopyRow(uint32_t* out, int count, const uint32_t* in, int step, Px colour) {
-    for (int i = 0; i < count; ++i, in += step) {
+    int i = 0;
+#if defined(__SSE2__)
+    const Pairs::Px2 colours = Pairs::Join(colour, colour);
+    for (; i + 4 <= count; i += 4, in += 4 * step) {
+        const uint32_t t[4] = {in[0], in[step], in[2 * step], in[3 * step]};
+        // Four clear texels change nothing (but under inverse source colour); four opaque ones of a plain
+        // normal draw are copied.
+        if constexpr (B != Blend::InvSrcColor) {
+            if (((t[0] | t[1] | t[2] | t[3]) >> 24) == 0) continue;
+        }
+        if constexpr (B == Blend::Normal && !Modulated) {
+            if (((t[0] & t[1] & t[2] & t[3]) >> 24) == 255) {
+                std::copy(t, t + 4, out + i);
+                continue;
+            }
+        }
+        for (int k = 0; k < 4; k += 2) {
+            Pairs::Px2 s = Pairs::Widen(t + k);
+            if constexpr (Modulated) s = Pairs::Modulate(s, colours);
+            Pairs::Put<B>(out + i + k, s);
+        }
+    }
+#endif
+    for (; i < count; ++i, in += step) {
         const uint32_t t = *in;
         if constexpr (B != Blend::InvSrcColor) {
             if ((t >> 24) == 0) continue;
-            if constexpr (B == Blend::Normal && !Modulated) {
-                if ((t >> 24) == 255) {
-                    out[i] = t;
-                    continue;
-                }
-            }
         }
         Px s = P::Widen(t);
         if constexpr (Modulated) s = P::Modulate(s, colour);
@@ -90,7 +111,16 @@ void CopyRow(uint32_t* out, int count, const uint32_t* in, int step, Px colour) 
 template <Blend B, bool Modulated, typename Sampler>
 void SampleRow(uint32_t* out, int count, int64_t u, int64_t v, int64_t du, int64_t dv, const Sampler& sample,
                Px colour) {
-    for (int i = 0; i < count; ++i, u += du, v += dv) {
+    int i = 0;
+#if defined(__SSE2__)
+    const Pairs::Px2 colours = Pairs::Join(colour, colour);
+    for (; i + 2 <= count; i += 2, u += 2 * du, v += 2 * dv) {
+        Pairs::Px2 s = Pairs::Join(sample(u, v), sample(u + du, v + dv));
+        if constexpr (Modulated) s = Pairs::Modulate(s, colours);
+        Pairs::Put<B>(out + i, s);
+    }
+#endif
+    for (; i < count; ++i, u += du, v += dv) {
         Px s = sample(u, v);
         if constexpr (Modulated) s = P::Modulate(s, colour);
         P::Put<B>(out[i], s);

@@ -130,6 +130,44 @@ struct Sse2 {
         }
     }
 };
+
+// Two pixels side by side: lanes 0..3 the first, 4..7 the second. Without branches, yet with the results of
+// Put for each (a = 255 and a = 0 fall out of the same arithmetic).
+struct Sse2Pairs {
+    using Px2 = __m128i;
+
+    static SIDEBRAWL_INLINE Px2 Widen(const uint32_t* two) {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(two)), _mm_setzero_si128());
+    }
+    static SIDEBRAWL_INLINE Px2 Join(Sse2::Px first, Sse2::Px second) { return _mm_unpacklo_epi64(first, second); }
+    static SIDEBRAWL_INLINE Px2 Colour(uint32_t argb) {
+        const __m128i one = Sse2::Widen(argb);
+        return _mm_unpacklo_epi64(one, one);
+    }
+    static SIDEBRAWL_INLINE Px2 Modulate(Px2 t, Px2 colour) { return Sse2::Div255(_mm_mullo_epi16(t, colour)); }
+    static SIDEBRAWL_INLINE Px2 Alphas(Px2 s) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    }
+
+    template <Blend B>
+    static SIDEBRAWL_INLINE void Put(uint32_t* two, Px2 s) {
+        const Px2 d = Widen(two);
+        const Px2 a = Alphas(s);
+        const __m128i full = _mm_set1_epi16(255);
+        Px2 out;
+        if constexpr (B == Blend::InvSrcColor) {
+            out = Sse2::Div255(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, s))));
+        } else if constexpr (B == Blend::AlphaTest) {
+            const __m128i clear = _mm_cmpeq_epi16(a, _mm_setzero_si128());
+            out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, s));
+        } else if constexpr (B == Blend::Normal) {
+            out = Sse2::Div255(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+        } else {
+            out = _mm_add_epi16(Sse2::Div255(_mm_mullo_epi16(s, a)), d);
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(two), _mm_packus_epi16(out, out));
+    }
+};
 using Best = Sse2;
 #else
 using Best = Scalar;

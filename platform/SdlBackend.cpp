@@ -144,6 +144,7 @@ public:
     bool PollWindowEvents(platform::KeyTable& keys) override;
     void ShowCursor(bool shown) override;
     void ShowMessageBox(std::string_view title, std::string_view text) override;
+    void SetBands(int count) { compositor_.SetBandCount(count); }
 
 private:
     bool CreateRenderer(Uint32 flags);
@@ -427,3 +428,5 @@ GraphicsBackend& SdlBackend() {
     return backend;
 }
 }  // namespace platform
+
+void SetDrawBands(int count) { static_cast<SdlBackendImpl&>(platform::SdlBackend()).SetBands(count); }

@@ -111,6 +111,24 @@ TEST(PixelOps, TheVectorFormGivesThePlainFormsResults) {
         const uint32_t e = any(random), fx = any(random) & 0xFF, fy = any(random) & 0xFF;
         ASSERT_EQ(Vector::Narrow(Vector::Bilinear(s, d, c, e, fx, fy)),
                   Plain::Narrow(Plain::Bilinear(s, d, c, e, fx, fy)));
+        // Two pixels at once, modulated, in every blend state.
+        using Pairs = platform::pixel::Sse2Pairs;
+        const uint32_t sources[2] = {s, i % 4 == 0 ? 0u : e};
+        const Pairs::Px2 modulated = Pairs::Modulate(Pairs::Widen(sources), Pairs::Colour(c));
+        for (Blend blend : {Blend::Normal, Blend::Additive, Blend::InvSrcColor, Blend::AlphaTest}) {
+            uint32_t pair[2] = {d, c};
+            switch (blend) {
+                case Blend::Normal: Pairs::Put<Blend::Normal>(pair, modulated); break;
+                case Blend::Additive: Pairs::Put<Blend::Additive>(pair, modulated); break;
+                case Blend::InvSrcColor: Pairs::Put<Blend::InvSrcColor>(pair, modulated); break;
+                case Blend::AlphaTest: Pairs::Put<Blend::AlphaTest>(pair, modulated); break;
+            }
+            const uint32_t wanted[2] = {
+                Blended<Plain>(blend, Plain::Narrow(Plain::Modulate(Plain::Widen(sources[0]), Plain::Widen(c))), d),
+                Blended<Plain>(blend, Plain::Narrow(Plain::Modulate(Plain::Widen(sources[1]), Plain::Widen(c))), c)};
+            ASSERT_EQ(pair[0], wanted[0]) << std::hex << "blend " << static_cast<int>(blend);
+            ASSERT_EQ(pair[1], wanted[1]) << std::hex << "blend " << static_cast<int>(blend);
+        }
     }
 }
 #endif
