@@ -11,6 +11,7 @@
 
 #include "platform/Backend.h"
 #include "platform/BackendInterface.h"
+#include "platform/HangUp.h"
 #include "platform/Recording.h"
 #include "platform/SoundRelease.h"
 #include "runtime/Convert.h"
@@ -274,6 +275,7 @@ void ResetPlatformState() {
 
 void InitDirect3D() {
     blend.destBlend = DestBlend::InvSrcAlpha;
+    platform::CatchHangUp();
     Active().OpenDevice();
     Active().ShowCursor(cursorShown);
 }
@@ -407,7 +409,8 @@ void Present() {
 
 bool ProcessWindowEvents() {
     if (hooks.beforeWindowEvents) hooks.beforeWindowEvents();
-    return Active().PollWindowEvents(deviceKeys);
+    const bool closed = Active().PollWindowEvents(deviceKeys);
+    return platform::TakeHangUp() || closed;
 }
 
 int16_t IsKeyDown(int64_t keyCode) {

@@ -1,5 +1,6 @@
 // The recording backend: what it records, the key table and the frame calls' hooks.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <fstream>
 #include <string>
@@ -191,6 +192,14 @@ TEST_F(RecordingBackendTest, InjectedKeysOverrideTheRecordedOnes) {
 
 TEST_F(RecordingBackendTest, WindowCloseIsReportedOnce) {
     RequestRecordedWindowClose();
+    EXPECT_TRUE(ProcessWindowEvents());
+    EXPECT_FALSE(ProcessWindowEvents());
+}
+
+// The terminal closing under the game asks for the orderly end, as a close of the window does.
+TEST_F(RecordingBackendTest, AHangUpOfTheTerminalIsReportedOnceAsAClose) {
+    InitDirect3D();
+    ASSERT_EQ(::raise(SIGHUP), 0);
     EXPECT_TRUE(ProcessWindowEvents());
     EXPECT_FALSE(ProcessWindowEvents());
 }
