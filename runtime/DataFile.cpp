@@ -25,7 +25,7 @@ bool DataFileReader::Open(std::string_view gamePath) {
 }
 
 void DataFileReader::OpenOrFail(std::string_view gamePath) {
-    if (!Open(gamePath)) Fail("file not found: " + std::string(gamePath));
+    if (!Open(gamePath)) Fail("file not found: " + ShownPath(gamePath));
 }
 
 void DataFileReader::SetBytes(std::string_view cp932) {

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,13 @@ std::string RelativeGamePath(std::string_view gamePath) {
         relative += part;
     }
     return relative;
+}
+
+std::string ShownPath(std::string_view gamePath) {
+    std::string shown(gamePath);
+    const size_t folderEnd = gamePath.substr(0, programFolder.size()) == programFolder ? programFolder.size() : 0;
+    std::replace(shown.begin() + static_cast<std::ptrdiff_t>(folderEnd), shown.end(), '\\', '/');
+    return shown;
 }
 
 fs::path MapPath(std::string_view gamePath) {

@@ -25,6 +25,10 @@ std::filesystem::path MapPath(std::string_view gamePath);
 // The relative part after the program folder with "/" separators, or "" when refused.
 std::string RelativeGamePath(std::string_view gamePath);
 
+// A game path as a report shows it to the player: the program folder as it is, the rest with the system's
+// separators (the folder followed by "\stk\stg1.stg" is shown as the folder followed by "/stk/stg1.stg").
+std::string ShownPath(std::string_view gamePath);
+
 bool FileExists(std::string_view gamePath);
 
 // Reads a whole file; false when it is missing or unreadable.

@@ -117,7 +117,7 @@ void SaveFile(const char* fileName, std::initializer_list<std::vector<Line>> par
     const std::filesystem::path path = rt::MapPath(gamePath);
     std::error_code error;
     if (!rt::WriteFileAtomically(path, out.Bytes(), &error)) {
-        rt::Fail("cannot save " + (path.empty() ? gamePath : path.string()) + ": " + error.message());
+        rt::Fail("cannot save " + (path.empty() ? rt::ShownPath(gamePath) : path.string()) + ": " + error.message());
     }
 }
 

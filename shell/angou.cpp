@@ -155,7 +155,7 @@ void DrawPreparationProgress(int count, const std::string& folder, const std::st
         ClearBackBuffer();
         BeginSpriteBatch();
         DrawSpriteAt(1, 120, 150, 0xFFFFFFFF);
-        DrawTextLarge("処理中(" + rt::Str(count) + "):" + folder + nextName, 0xFFFFFFFF, 20, 400, 620, 480);
+        DrawTextLarge("処理中(" + rt::Str(count) + "):" + rt::ShownPath(folder) + nextName, 0xFFFFFFFF, 20, 400, 620, 480);
         EndSpriteBatch();
         EndScene();
         Present();

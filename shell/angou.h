@@ -11,6 +11,8 @@ void PrepareDataFolders();
 void CopyVoiceFiles();
 void DecryptArchiveFolders();
 void DecryptFolder(const std::string& sourceFolder, const std::string& destinationFolder);
+// One progress frame: "処理中(" count "):" folder nextName, the folder ("\qvcg\") shown with the system's
+// separators.
 void DrawPreparationProgress(int count, const std::string& folder, const std::string& nextName);
 void RemoveTempFolders();
 void ResetAngouState();

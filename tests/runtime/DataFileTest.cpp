@@ -118,7 +118,13 @@ TEST(DataFileReader, OpensGamePaths) {
     EXPECT_TRUE(in.Open(folder.Game("STK\\A.QVN")));
     EXPECT_EQ(in.ReadText(), "HY");
     EXPECT_FALSE(in.Open(folder.Game("stk\\missing.qvn")));
-    EXPECT_THROW(in.OpenOrFail(folder.Game("stk\\missing.qvn")), rt::RuntimeFailure);
+    try {
+        in.OpenOrFail(folder.Game("stk\\missing.qvn"));
+        ADD_FAILURE() << "a missing file opened";
+    } catch (const rt::RuntimeFailure& failure) {
+        // The report names the file as the system writes its path.
+        EXPECT_EQ(std::string(failure.what()), "file not found: " + rt::ProgramFolder() + "/stk/missing.qvn");
+    }
 }
 
 TEST(DataFileWriter, WritesCrLfLinesAndShortestReals) {

@@ -129,7 +129,7 @@ TEST_F(Angou, TwelveFilesDrawTwelveProgressFrames) {
     for (size_t i = 0; i < 12; ++i) {
         const std::string next = i + 1 < names.size() ? names[i + 1] : "";
         const TextRecord& t = r.texts[i];
-        EXPECT_EQ(t.text, "処理中(" + rt::Str(static_cast<long long>(i + 1)) + "):\\qvcg\\" + next);
+        EXPECT_EQ(t.text, "処理中(" + rt::Str(static_cast<long long>(i + 1)) + "):/qvcg/" + next);
         EXPECT_EQ(t.colour, 0xFFFFFFFFu);
         EXPECT_EQ(std::make_tuple(t.left, t.top, t.right, t.bottom), std::make_tuple(20, 400, 620, 480));
         const DrawRecord& d = r.draws[i];
@@ -137,8 +137,8 @@ TEST_F(Angou, TwelveFilesDrawTwelveProgressFrames) {
         EXPECT_EQ(std::make_tuple(d.texture, d.destX, d.destY, d.colour), std::make_tuple(1, 120, 150, 0xFFFFFFFFu));
         EXPECT_EQ(t.text.find(archivePassword), std::string::npos);
     }
-    EXPECT_EQ(r.texts[2].text, "処理中( 3):\\qvcg\\f04.rpg");
-    EXPECT_EQ(r.texts[11].text, "処理中( 12):\\qvcg\\");
+    EXPECT_EQ(r.texts[2].text, "処理中( 3):/qvcg/f04.rpg");
+    EXPECT_EQ(r.texts[11].text, "処理中( 12):/qvcg/");
     EXPECT_EQ(FileNames(folder / "temp/cg").size(), 12u);
 }
 
@@ -147,7 +147,7 @@ TEST_F(Angou, AnEmptyFolderDeciphersNothingAndTheNextOneGoesOn) {
     Archive("qvdef/hit.rwv", "hit");
     Prepare();
     ASSERT_EQ(Recorded().texts.size(), 1u);
-    EXPECT_EQ(Recorded().texts[0].text, "処理中( 1):\\qvdef\\");
+    EXPECT_EQ(Recorded().texts[0].text, "処理中( 1):/qvdef/");
     EXPECT_EQ(ReadBytes(folder / "temp/def/hit.qv3"), "hit");
 }
 
