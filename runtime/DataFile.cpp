@@ -39,14 +39,8 @@ void DataFileReader::SkipBlanks() {
 }
 
 bool DataFileReader::AtEnd() {
-    if (afterComma_) {
-        // After a comma an empty item stands before a line end, but a comma at the very end of the file
-        // (blanks aside) closes the last item: nothing is left, and a read fails as past the end.
-        size_t p = pos_;
-        while (p < text_.size() && IsBlank(text_[p])) ++p;
-        if (p < text_.size()) return false;
-        afterComma_ = false;
-    }
+    // A comma always opens one more item, empty when the line or the file ends after it.
+    if (afterComma_) return false;
     SkipBlanks();
     return pos_ >= text_.size();
 }
@@ -54,11 +48,11 @@ bool DataFileReader::AtEnd() {
 std::string DataFileReader::NextItem(bool& quoted) {
     quoted = false;
     if (afterComma_) {
-        // A comma ends an item even at the end of a line: "1,\r\n" holds an empty second item.
+        // A comma ends an item even at the end of a line or of the file: "1,\r\n" and "1," both hold an
+        // empty second item.
         afterComma_ = false;
         while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-        if (pos_ >= text_.size()) Fail("input past end of file");
-        if (IsLineEnd(text_[pos_])) {
+        if (pos_ >= text_.size() || IsLineEnd(text_[pos_])) {
             ConsumeLineEnd();
             return "";
         }

@@ -155,6 +155,19 @@ TEST_F(Settings, ItemsMayBeSplitAcrossLinesAndCommasOnReading) {
     EXPECT_EQ(comboDamageRanking(2, 3), 20);
 }
 
+TEST_F(Settings, AnEmptyLastItemReadsAsZeroWithOrWithoutAFinalLineEnd) {
+    const std::string withoutLastLine = kStartIni.substr(0, kStartIni.rfind("1,0,1,0,0"));
+    for (const char* lastLine : {"1,0,1,0,", "1,0,1,0,\r\n"}) {
+        ResetSettingsState();
+        companionsUnlocked(5) = 9;
+        WriteFiles(withoutLastLine + lastLine, kScrIni);
+        ASSERT_NO_THROW(LoadSettingsAndScores()) << lastLine;
+        EXPECT_TRUE(settingsLoaded);
+        EXPECT_EQ(companionsUnlocked(3), 1);
+        EXPECT_EQ(companionsUnlocked(5), 0) << lastLine;
+    }
+}
+
 TEST_F(Settings, BadFilesFailAndLeaveTheSettingsUnloaded) {
     std::string eleven = kStartIni.substr(0, kStartIni.rfind("1,0,1,0,0"));
     std::string wrongType = kStartIni;
