@@ -7,6 +7,12 @@
 
 namespace rt {
 
+// One item as it stood in the file: its text, and whether it was written in double quotes.
+struct TextItem {
+    std::string text;
+    bool quoted = false;
+};
+
 class DataFileReader {
 public:
     DataFileReader() = default;
@@ -25,13 +31,14 @@ public:
     // One item each; past the end of the file they are a run-time failure, and a number item that is not a
     // number or does not fit its type is one too. An empty item reads as "" or 0.
     std::string ReadText();
+    TextItem ReadTextItem();
     int16_t ReadInt16();
     int32_t ReadInt32();
     double ReadDouble();
     float ReadSingle();
 
 private:
-    std::string NextItem(bool& quoted);
+    TextItem NextItem();
     double ReadNumber();
     void SkipBlanks();
     void ConsumeLineEnd();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/DataFile.h"
@@ -58,6 +59,19 @@ TEST(DataFileReader, AFinalCommaReadsAlikeWithOrWithoutALineEnd) {
     in.SetBytes("7,");
     EXPECT_EQ(in.ReadInt16(), 7);
     EXPECT_EQ(in.ReadInt16(), 0);
+    EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(DataFileReader, SaysWhetherAnItemStoodInQuotes) {
+    rt::DataFileReader in;
+    in.SetBytes("\"2\",2,\"\",, \"a\" \r\nb,\"c");
+    const std::pair<const char*, bool> expected[] = {{"2", true}, {"2", false}, {"", true}, {"", false},
+                                                     {"a", true}, {"b", false}, {"c", true}};
+    for (const auto& [text, quoted] : expected) {
+        const rt::TextItem item = in.ReadTextItem();
+        EXPECT_EQ(item.text, text);
+        EXPECT_EQ(item.quoted, quoted) << text;
+    }
     EXPECT_TRUE(in.AtEnd());
 }
 
