@@ -85,6 +85,8 @@ void ReadDefinition(rt::DataFileReader& file, ParticleEmitter& em) {
 
 void IncrementTick(ParticleEmitter& em) { em.tick = rt::I32(int64_t{em.tick} + 1); }
 
+bool KindRunsPasses(int16_t kind) { return kind == 1 || kind == 3 || kind == 4; }
+
 // Passes per tick of kinds 1, 3 and 4: param6 of them, none below 1.
 int64_t PassCount(const ParticleEmitter& em) {
     if (!(em.param6 >= 1)) return 0;
@@ -175,7 +177,7 @@ void SpawnParticleEffect(std::string_view name, double x, double y) {
     em.originY = y;
     for (double* param : {&em.param4, &em.param5, &em.param6, &em.param7, &em.param8, &em.param9})
         if (*param == 999) *param = 0;
-    if (em.kind != 2 && em.param6 > kMaxPassesPerTick) {
+    if (KindRunsPasses(em.kind) && em.param6 > kMaxPassesPerTick) {
         em.state = 0;
         rt::Fail("particle definition " + std::string(name) + " asks for " + std::to_string(em.param6) +
                  " passes a frame");

@@ -48,7 +48,7 @@ extern rt::Array1<ParticleEmitter, 0, 20> particleEmitters;
 extern int16_t effectMirror;
 
 // Starts the effect stk\<name>.qvp of the program folder at world x, screen y. A missing definition, one
-// with fewer than 25 readable values or one asking for more than 1000 passes a frame (kinds 1, 3 and 4) is
+// with fewer than 25 readable values or one of kind 1, 3 or 4 asking for more than 1000 passes a frame is
 // a run-time failure.
 void SpawnParticleEffect(std::string_view name, double x, double y);
 // Updates and draws every running emitter; each screen frame calls it once inside its sprite batch.

@@ -158,15 +158,16 @@ TEST_F(ParticleTest, AMissingOrShortDefinitionIsARunTimeFailure) {
 }
 
 // A frame moves and draws every particle once per pass: a definition asking for a billion passes would hold
-// the frame for ever, so more than 1000 passes is refused. Kind 2 has no passes; 999 stands for 0.
+// the frame for ever, so more than 1000 passes is refused. Kind 2 has no passes, and a kind other than 1..4
+// runs nothing at all; 999 stands for 0.
 TEST_F(ParticleTest, ADefinitionAskingForMoreThanAThousandPassesAFrameIsARunTimeFailure) {
     struct Case {
         int kind;
         double passes;
         bool refused;
     };
-    const Case cases[] = {{1, 1000, false}, {1, 1001, true}, {3, 1e9, true}, {4, 1e300, true},
-                          {4, 999, false},  {2, 1e9, false}};
+    const Case cases[] = {{1, 1000, false}, {1, 1001, true}, {3, 1e9, true}, {4, 1e300, true}, {4, 999, false},
+                          {2, 1e9, false},  {5, 1e9, false}, {0, 1e9, false}, {-1, 1e300, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.passes));
         ResetAll();
@@ -180,6 +181,9 @@ TEST_F(ParticleTest, ADefinitionAskingForMoreThanAThousandPassesAFrameIsARunTime
             EXPECT_EQ(particleEmitters(1).state, 0);
         } else {
             EXPECT_NO_THROW(Spawn(d));
+        }
+        if (c.kind < 1 || c.kind > 4) {
+            EXPECT_TRUE(Frame().empty()) << "a kind without a step runs nothing";
         }
     }
 }
