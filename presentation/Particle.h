@@ -39,6 +39,9 @@ struct ParticleEmitter {
     double phase = 0;   // the kind's running angle or turn rate
     double originX = 0, originY = 0;  // spawn point: world x, screen y
     int32_t srcTop = 0, srcLeft = 0, srcWidth = 0, srcHeight = 0;  // the cell in texture 140
+    // Kind 3: some draw gives a direction inside the angle range, so the redraw of a direction can end.
+    // Worked out at the spawn.
+    bool burstRangeReachable = false;
 };
 
 // Emitters 1..15 are used (1..8 while effectsLevel is not 0); emitter 0 takes spawns when none is free and
