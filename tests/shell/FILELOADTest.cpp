@@ -155,6 +155,35 @@ TEST_F(Settings, ItemsMayBeSplitAcrossLinesAndCommasOnReading) {
     EXPECT_EQ(comboDamageRanking(2, 3), 20);
 }
 
+// Counts outside the selectable characters are taken as they are; only the tables' end at 30 is a failure.
+TEST_F(Settings, ACountBelowOneReadsNoComboLinesAndIsWrittenBackUnchanged) {
+    for (const std::string count : {"0", "-1", "-32768"}) {
+        ResetSettingsState();
+        comboHitsRanking(1, 1) = 5;
+        const std::string scr = ScrIni(count + "\r\n");
+        WriteFiles(kStartIni, scr);
+        ASSERT_NO_THROW(LoadSettingsAndScores()) << count;
+        EXPECT_TRUE(settingsLoaded);
+        EXPECT_EQ(characterCount, std::stoi(count));
+        EXPECT_EQ(comboHitsRanking(1, 1), 5) << count << ": no combo line is read";
+        SaveSettingsAndScores();
+        EXPECT_EQ(folder.Read("scr.ini"), scr) << count;
+    }
+}
+
+TEST_F(Settings, AnEmptyLastItemReadsAsZeroWithOrWithoutAFinalLineEnd) {
+    const std::string withoutLastLine = kStartIni.substr(0, kStartIni.rfind("1,0,1,0,0"));
+    for (const char* lastLine : {"1,0,1,0,", "1,0,1,0,\r\n"}) {
+        ResetSettingsState();
+        companionsUnlocked(5) = 9;
+        WriteFiles(withoutLastLine + lastLine, kScrIni);
+        ASSERT_NO_THROW(LoadSettingsAndScores()) << lastLine;
+        EXPECT_TRUE(settingsLoaded);
+        EXPECT_EQ(companionsUnlocked(3), 1);
+        EXPECT_EQ(companionsUnlocked(5), 0) << lastLine;
+    }
+}
+
 TEST_F(Settings, BadFilesFailAndLeaveTheSettingsUnloaded) {
     std::string eleven = kStartIni.substr(0, kStartIni.rfind("1,0,1,0,0"));
     std::string wrongType = kStartIni;
@@ -174,7 +203,6 @@ TEST_F(Settings, BadFilesFailAndLeaveTheSettingsUnloaded) {
         {"a word for a number", wrongType, kScrIni},
         {"a number too wide for 16 bits", tooWide, kScrIni},
         {"31 characters", kStartIni, ScrIni("31\r\n" + thirtyOneLines)},
-        {"a negative count", kStartIni, ScrIni("-1\r\n")},
         {"fewer lines than characters", kStartIni, ScrIni("3\r\n1,1,1,1,1,1\r\n1,1,1,1,1,1\r\n")},
         {"a score past 32 bits", kStartIni, "2147483648" + kScrIni.substr(4)},
     };
