@@ -91,14 +91,16 @@ int RunProgram() {
 void Form_Load() {
     InitDirect3D();
     ShowMouseCursor(false);
-    PrepareDataFolders();
-    DecryptArchiveFolders();
-    rt::SeedRandomFromClock();
-    if (!InitDirectSound()) {
-        ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.");
-        ShutDownAndEnd(kExitStartupFailure);
-    }
+    // A data folder that cannot be made, or settings or fixed pictures that cannot be read, end the start-up
+    // without the shut-down.
     try {
+        PrepareDataFolders();
+        DecryptArchiveFolders();
+        rt::SeedRandomFromClock();
+        if (!InitDirectSound()) {
+            ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.");
+            ShutDownAndEnd(kExitStartupFailure);
+        }
         Shoki();
     } catch (const rt::RuntimeFailure& failure) {
         EndAtStartUp(failure.what());
