@@ -319,4 +319,88 @@ TEST(Faults, AGameFolderThatCannotBeWrittenEndsTheStartUpSayingSo) {
     EXPECT_EQ(ReadBytes(run.game / "start.ini"), run.startBefore);
 }
 
+// A replay driver started in the background on a game folder, its standard output read through a pipe.
+class BackgroundGame {
+public:
+    BackgroundGame(const fs::path& game, const fs::path& out) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) return;
+        output_ = pipeEnds[0];
+        const std::string driver = (fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl-replay").string();
+        const std::string errors = out.string() + ".stderr";
+        std::vector<std::string> args = {driver, "--game-dir", game.string(), "--out", out.string(),
+                                         "--frames", "100000000", "--report-title"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid_, driver.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[1]);
+    }
+    ~BackgroundGame() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) ::close(output_);
+    }
+    BackgroundGame(const BackgroundGame&) = delete;
+    BackgroundGame& operator=(const BackgroundGame&) = delete;
+
+    // Waits (a minute at most) until the game reports its title's first frame: past its start-up.
+    bool ReachedTheTitle() {
+        std::string text;
+        char buffer[256];
+        pollfd wanted{output_, POLLIN, 0};
+        while (text.find("title-frame-clock") == std::string::npos) {
+            if (::poll(&wanted, 1, 60000) <= 0) return false;
+            const ssize_t got = ::read(output_, buffer, sizeof buffer);
+            if (got <= 0) return false;
+            text.append(buffer, static_cast<size_t>(got));
+        }
+        return true;
+    }
+    // Asks the game to end as the system does (SIGTERM, a close) and returns its exit status.
+    int End() {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+};
+
+// Two instances on one game folder: the second reports that the game already runs there and ends with
+// status 1 without touching the data folder or the settings; the first plays on and ends in order.
+TEST(Faults, ASecondInstanceOnTheSameFolderEndsWithoutTouchingIt) {
+    FaultRun second("fault-second-instance");
+    BackgroundGame first(second.game, second.game.parent_path() / "first");
+    ASSERT_TRUE(first.ReachedTheTitle());
+    const auto dataBefore = Entries(second.game / "temp");
+    ASSERT_FALSE(dataBefore.empty());
+
+    second.Run("wait titleItem 1\n10 close\n");
+    EXPECT_EQ(second.status, kExitStartupFailure) << second.report;
+    EXPECT_NE(second.report.find("already running in this folder"), std::string::npos) << second.report;
+    EXPECT_TRUE(PresentedNothing(second.report)) << second.report;
+    EXPECT_EQ(Entries(second.game / "temp"), dataBefore);
+    EXPECT_FALSE(second.Saved("start.ini"));
+    EXPECT_FALSE(second.Saved("scr.ini"));
+
+    EXPECT_EQ(first.End(), kExitOk);
+    EXPECT_FALSE(fs::exists(second.game / "temp"));
+    EXPECT_TRUE(second.Saved("start.ini"));
+    EXPECT_TRUE(second.SettingsLoad());
+    EXPECT_TRUE(second.NoHalfWrittenFile(second.game));
+}
+
 }  // namespace
