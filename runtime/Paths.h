@@ -34,9 +34,10 @@ bool FileExists(std::string_view gamePath);
 // Reads a whole file; false when it is missing or unreadable.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
-// Writes a file through a temporary name in the same folder renamed over the old one, so an interrupted
-// or failed write never leaves a half-written file. False when any step failed (the old file stays whole);
-// error then holds the reason.
+// Writes a file through the temporary name PATH.tmp, made new (never opened through a link) and renamed over
+// the old file, so an interrupted or failed write never leaves a half-written file. A PATH.tmp left by a
+// write that was killed is a plain file, and the next write replaces it; a link or a folder of that name
+// makes the write fail. False when any step failed (the old file stays whole); error then holds the reason.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code* error = nullptr);
 
 }  // namespace rt

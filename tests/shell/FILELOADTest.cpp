@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "runtime/Failure.h"
@@ -249,4 +255,107 @@ TEST_F(Settings, AFailedSaveKeepsTheOldFilesWhole) {
     size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path())) ++entries;
     EXPECT_EQ(entries, 2u);  // no temporary file left behind
+}
+
+namespace {
+
+std::set<std::string> EntryNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Runs the save in a child process that a write past `limit` bytes of a file kills (SIGXFSZ, the signal's
+// default action, without a core file): the kill comes inside the save, always at the same place.
+// True when the save was killed so.
+bool SaveKilledAtFileSize(rlim_t limit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::prctl(PR_SET_DUMPABLE, 0);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        rlimit size{};
+        ::getrlimit(RLIMIT_FSIZE, &size);
+        size.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        ::signal(SIGXFSZ, SIG_DFL);
+        try {
+            SaveSettingsAndScores();
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+}
+
+}  // namespace
+
+// Saves killed half-way, in start.ini and in scr.ini, each twice: the files stay whole (old or new), each
+// kill leaves at most the one temporary file of its file, and the next save replaces it, leaving none.
+TEST_F(Settings, SavesKilledHalfWayLeaveNoTemporaryFileAfterTheNextSave) {
+    WriteFiles(kStartIni, kScrIni);
+    LoadSettingsAndScores();
+    bgmVolume = 1234;
+    scoreRanking(1, 1) = 6000;
+    const std::string newStart = "1234" + kStartIni.substr(4);
+    const std::string newScr = "6000" + kScrIni.substr(4);
+    ASSERT_LT(kStartIni.size(), kScrIni.size());
+    struct Kill {
+        const char* during;
+        rlim_t limit;
+        const std::string& start;  // start.ini after the kill
+    } kills[] = {
+        {"start.ini", 0, kStartIni},
+        {"scr.ini", kStartIni.size(), newStart},  // start.ini fits, scr.ini does not
+    };
+    const std::set<std::string> allowed = {"start.ini", "scr.ini", "start.ini.tmp", "scr.ini.tmp"};
+    for (const Kill& kill : kills) {
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(std::string("killed during ") + kill.during + ", round " + std::to_string(round));
+            ASSERT_TRUE(SaveKilledAtFileSize(kill.limit));
+            EXPECT_EQ(folder.Read("start.ini"), kill.start);
+            EXPECT_EQ(folder.Read("scr.ini"), kScrIni);
+            for (const std::string& name : EntryNames(folder.Path())) EXPECT_EQ(allowed.count(name), 1u) << name;
+        }
+    }
+    SaveSettingsAndScores();
+    EXPECT_EQ(folder.Read("start.ini"), newStart);
+    EXPECT_EQ(folder.Read("scr.ini"), newScr);
+    EXPECT_EQ(EntryNames(folder.Path()), (std::set<std::string>{"start.ini", "scr.ini"}));
+}
+
+// A symbolic link named like a save's temporary file (the fixed name, and the name with this process's id
+// that was used before), pointing at a file outside the game folder: the save never writes through it. It
+// fails on that file, which stays the old plain file, and the file outside is unchanged.
+TEST(SettingsSave, NeverWritesThroughALinkNamedLikeItsTemporaryFile) {
+    for (const char* file : {"start.ini", "scr.ini"}) {
+        SCOPED_TRACE(file);
+        TempProgramFolder root;
+        const fs::path game = root.Path() / "game";
+        const fs::path canary = root.Path() / "canary.ini";
+        root.Write("game/start.ini", kStartIni);
+        root.Write("game/scr.ini", kScrIni);
+        root.Write("canary.ini", "canary\r\n");
+        rt::SetProgramFolder(game.string());
+        ResetSettingsState();
+        LoadSettingsAndScores();
+        bgmVolume = 1234;
+        for (const std::string& suffix : {std::string(".tmp"), ".tmp" + std::to_string(::getpid())})
+            fs::create_symlink(canary, game / (file + suffix));
+
+        std::string report;
+        try {
+            SaveSettingsAndScores();
+        } catch (const rt::RuntimeFailure& failure) {
+            report = failure.what();
+        }
+        EXPECT_NE(report.find(file), std::string::npos) << report;
+        EXPECT_EQ(root.Read("canary.ini"), "canary\r\n");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(game / file)));
+        EXPECT_EQ(root.Read(fs::path("game") / file), file == std::string("start.ini") ? kStartIni : kScrIni);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(game / (file + std::string(".tmp")))));
+        ResetSettingsState();
+    }
 }
