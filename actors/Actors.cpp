@@ -6,6 +6,7 @@ rt::Array1<ActorRecord, 0, 15> actors;
 rt::Array1<ActorRecord, 0, 15> characterTable;
 rt::Array1<ActorRecord, 0, 20> enemyTemplates;
 int16_t enemyTemplateCount = 0;
+int16_t filledEnemyTemplates = 0;
 
 rt::Array1<double, 0, 15> actorX;
 rt::Array1<double, 0, 15> actorY;
@@ -101,7 +102,7 @@ void ClearAll(T&... values) {
 }  // namespace
 
 void ResetActorTables() {
-    ClearAll(actors, characterTable, enemyTemplates, enemyTemplateCount);
+    ClearAll(actors, characterTable, enemyTemplates, enemyTemplateCount, filledEnemyTemplates);
     ClearAll(actorX, actorY, actorZ);
     ClearAll(scriptLines, playerScriptLine, playerLineTimer);
     ClearAll(scriptMoveMode, scriptMoveStepX, scriptMoveStepY, scriptMoveTargetX, scriptMoveTargetY, scriptMoveLine,

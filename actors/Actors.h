@@ -101,6 +101,9 @@ extern rt::Array1<ActorRecord, 0, 15> actors;
 extern rt::Array1<ActorRecord, 0, 15> characterTable;  // 1..3 the selectable characters
 extern rt::Array1<ActorRecord, 0, 20> enemyTemplates;  // 1..enemyTemplateCount
 extern int16_t enemyTemplateCount;
+// Templates 1..filledEnemyTemplates hold what some stage file read into them: a template keeps what it held
+// until a later stage file fills it again, so one above the current count still spawns.
+extern int16_t filledEnemyTemplates;
 
 // Position.
 extern rt::Array1<double, 0, 15> actorX;

@@ -201,6 +201,7 @@ StageStart ReadStageFile() {
         ReadTemplate(file, record);
         // A larger range means fewer decisions. Kept inside 16 bits.
         if (difficulty == kEasy) record.thinkRange = rt::SatI16(record.thinkRange * kEasyThinkFactor);
+        filledEnemyTemplates = std::max(filledEnemyTemplates, t);
     }
     DoEvents();
     return start;
@@ -303,10 +304,10 @@ void LoadStageFile() {
         actorY(companionSlot) = start.playerStartY;
     }
 
-    // The number is rounded as a template parameter; one that names no template spawns nothing.
+    // The number is rounded as a template parameter; one that names no filled template spawns nothing.
     if (start.openingEnemyTemplate > 0) {
         const double t = rt::RoundHalfEven(start.openingEnemyTemplate);
-        if (t <= enemyTemplateCount) SpawnEnemy(firstEnemySlot, static_cast<int16_t>(t));
+        if (t <= filledEnemyTemplates) SpawnEnemy(firstEnemySlot, static_cast<int16_t>(t));
     }
 
     LoadLayer(1, mainLayerImage);
@@ -373,8 +374,10 @@ void UpdateEnemyWaves() {
 
 void SpawnEnemy(int16_t slot, int16_t templateNumber) {
     if (slot > lastEnemySlot) return;
-    // A template the stage file did not fill (a summon's 2 or 3 on a smaller stage) spawns nothing.
-    if (templateNumber < 1 || templateNumber > enemyTemplateCount) return;
+    // A template above the stage's count spawns what an earlier stage file left in it (a summon's 2 or 3 on
+    // a smaller stage); one that no stage file ever filled would be an empty, invisible actor and spawns
+    // nothing.
+    if (templateNumber < 1 || templateNumber > filledEnemyTemplates) return;
     const ActorRecord& t = enemyTemplates(templateNumber);
     ActorRecord& a = actors(slot);
 

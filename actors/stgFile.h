@@ -58,8 +58,8 @@ void SetTintsFromColourPreset();
 
 // Once per in-game frame after the actors: the stage-clear countdown and the spawning into free slots.
 void UpdateEnemyWaves();
-// Turns template t into a live enemy in the slot. Slots above 10 and template numbers outside
-// 1..enemyTemplateCount spawn nothing.
+// Turns template t into a live enemy in the slot. Slots above 10 and templates that no stage file has
+// filled (outside 1..filledEnemyTemplates) spawn nothing.
 void SpawnEnemy(int16_t slot, int16_t templateNumber);
 
 // Every value of this module back to its start-up state.

@@ -153,11 +153,11 @@ std::string NumberText(double value) {
 }
 
 // The identity of an attack step: a text tag followed by the slot with its leading blank, or the sum of
-// a numeric tag and the slot.
-std::string AttackHitIdFromTag(const std::string& tag, int16_t slot) {
+// a numeric tag and the slot. A tag in double quotes is text, digits or not.
+std::string AttackHitIdFromTag(const rt::TextItem& tag, int16_t slot) {
     double number = 0;
-    if (TagAsNumber(tag, number)) return NumberText(number + slot);
-    return tag + rt::Str(slot);
+    if (!tag.quoted && TagAsNumber(tag.text, number)) return NumberText(number + slot);
+    return tag.text + rt::Str(slot);
 }
 
 void ReadAttackColumn(rt::DataFileReader& in, int16_t slot, int16_t k) {
@@ -166,7 +166,7 @@ void ReadAttackColumn(rt::DataFileReader& in, int16_t slot, int16_t k) {
     const double knockback = in.ReadDouble();
     const double launch = in.ReadDouble();
     const int16_t guardable = in.ReadInt16();
-    const std::string tag = in.ReadText();
+    const rt::TextItem tag = in.ReadTextItem();
     attackBoxX1(slot, k) = box[0];
     attackBoxX2(slot, k) = box[1];
     attackBoxDepth1(slot, k) = box[2];

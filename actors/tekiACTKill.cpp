@@ -79,7 +79,7 @@ void RaiseBestCombo() {
 }
 
 // Each free slot 6..10 in ascending order: the spawn, then where the minion starts and its drift. A
-// template the stage does not have spawns nothing; the numbers are drawn all the same.
+// template that no stage file has filled spawns nothing; the numbers are drawn all the same.
 struct Minion {
     double x = 0, y = 0;
     float velX = 0, velY = 0;

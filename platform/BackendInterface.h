@@ -54,6 +54,13 @@ GraphicsBackend& RecordingBackend();
 
 // Decodes a picture from its bytes by content (JPEG, PNG, BMP, TGA, whatever the name's ending says),
 // converts it to ARGB8888 and turns every pixel equal to colorKey into 0x00000000. Null when unreadable.
+// Pictures whose header claims more than the game's largest picture, or PNG pictures with a chunk claiming
+// more data than the file holds (see PngChunksFit), are refused before decoding.
 SDL_Surface* DecodePicture(std::string_view bytes, uint32_t colorKey);
+
+// Whether every chunk of a PNG stream (after its 8-byte signature) has the data its length claims, up to
+// the end chunk. A file that ends inside a chunk's length and type, or inside its check, claims nothing
+// more; the decoder meets that end at once. A claim past the end would have it wait on bytes never coming.
+bool PngChunksFit(std::string_view png);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 #include "platform/Backend.h"
 #include "platform/BackendInterface.h"
+#include "platform/HangUp.h"
 #include "platform/Recording.h"
 #include "platform/SoundRelease.h"
 #include "runtime/Convert.h"
@@ -153,7 +154,23 @@ bool SizeAcceptable(std::string_view b, PictureFormat format) {
     return width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= kMaxPicturePixels;
 }
 
+// The other formats' decoders stop at the first read past the end, so only PNG's chunks are walked.
+bool ClaimsAcceptable(std::string_view b, PictureFormat format) {
+    return SizeAcceptable(b, format) && (format != PictureFormat::Png || PngChunksFit(b));
+}
+
 }  // namespace
+
+bool PngChunksFit(std::string_view png) {
+    constexpr size_t kSignature = 8, kLengthAndType = 8, kCheck = 4;
+    for (size_t at = kSignature; png.size() >= at + kLengthAndType;) {
+        const uint64_t length = Be32(png, at);
+        if (length > png.size() - at - kLengthAndType) return false;
+        if (png.substr(at + 4, 4) == "IEND") break;
+        at += kLengthAndType + length + kCheck;
+    }
+    return true;
+}
 
 // The game's file endings (.qpg, .qnn, .qtt, .qvt) say nothing reliable about the content, so the format
 // is found from the bytes. Only the formats the game's pictures come in are decoded (JPEG, PNG, BMP, and
@@ -174,7 +191,7 @@ SDL_Surface* DecodePicture(std::string_view bytes, uint32_t colorKey) {
     SDL_Surface* decoded = nullptr;
     for (const Format& format : kFormats) {
         if (format.is != nullptr && format.is(rw) == 0) continue;
-        if (SizeAcceptable(bytes, format.format) && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0) decoded = format.load(rw);
+        if (ClaimsAcceptable(bytes, format.format) && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0) decoded = format.load(rw);
         break;
     }
     SDL_RWclose(rw);
@@ -258,6 +275,7 @@ void ResetPlatformState() {
 
 void InitDirect3D() {
     blend.destBlend = DestBlend::InvSrcAlpha;
+    platform::CatchHangUp();
     Active().OpenDevice();
     Active().ShowCursor(cursorShown);
 }
@@ -391,7 +409,8 @@ void Present() {
 
 bool ProcessWindowEvents() {
     if (hooks.beforeWindowEvents) hooks.beforeWindowEvents();
-    return Active().PollWindowEvents(deviceKeys);
+    const bool closed = Active().PollWindowEvents(deviceKeys);
+    return platform::TakeHangUp() || closed;
 }
 
 int16_t IsKeyDown(int64_t keyCode) {

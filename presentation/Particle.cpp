@@ -33,9 +33,6 @@ constexpr double kPi = 3.14159265359;
 // more than a few dozen; a definition asking for more than this many would hold the frame for minutes or
 // for ever, and is refused like a definition with too few values.
 constexpr double kMaxPassesPerTick = 1000;
-// A kind-3 direction is drawn again while it falls outside the emitter's angle range. A range that holds
-// none of the direction steps would never be met, so the particle is given up after this many draws.
-constexpr int kMaxDirectionDraws = 1000;
 
 // Particles moved, drawn and searched for life: all while the effects are full, the first 60 otherwise.
 int ParticleLimit() { return effectsLevel == 0 ? kParticleSlots : kParticlesReduced; }
@@ -85,6 +82,8 @@ void ReadDefinition(rt::DataFileReader& file, ParticleEmitter& em) {
 
 void IncrementTick(ParticleEmitter& em) { em.tick = rt::I32(int64_t{em.tick} + 1); }
 
+bool KindRunsPasses(int16_t kind) { return kind == 1 || kind == 3 || kind == 4; }
+
 // Passes per tick of kinds 1, 3 and 4: param6 of them, none below 1.
 int64_t PassCount(const ParticleEmitter& em) {
     if (!(em.param6 >= 1)) return 0;
@@ -123,18 +122,41 @@ void AddGravity(ParticleEmitter& em, int lastParticle) {
     for (int i = 0; i <= lastParticle; ++i) em.particles(i).vy += em.param7;
 }
 
-// Kind 3: draws the direction of a new particle into scratchAngle. False when the angle range holds none
-// of the direction steps the draws can reach (the particle is then given up).
+// Kind 3: the direction a draw gives, one of the param2 steps of 360 / param2 degrees.
+double BurstDirection(const ParticleEmitter& em, double draw) {
+    return rt::Int(draw * em.param2) * Divide(360, em.param2);
+}
+
+// Kind 3: whether some value of the generator gives a direction inside [param4, param5]. The direction
+// never falls as the drawn value grows (for either sign of param2), so the smallest value whose direction
+// is not below the range decides.
+bool BurstRangeReachable(const ParticleEmitter& em) {
+    if (em.param2 == 0) return true;  // the first draw is a division by zero
+    const auto direction = [&](int32_t n) { return BurstDirection(em, rt::RndValue(n)); };
+    int32_t low = 0, high = rt::kRndValues;
+    while (low < high) {
+        const int32_t middle = low + (high - low) / 2;
+        if (direction(middle) < em.param4) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low < rt::kRndValues && !(direction(low) > em.param5);
+}
+
+// Kind 3: draws the direction of a new particle into scratchAngle, again and again while it falls outside
+// the angle range. False, with no draw, when no draw could ever fall inside (the particle is given up).
 bool DrawBurstDirection(const ParticleEmitter& em) {
     const bool firstOnCircle = rt::CLng(em.param4) % 360 <= 0;
     const bool lastOnCircle = rt::CLng(em.param5) % 360 <= 0;
     const bool anyDirection = firstOnCircle && lastOnCircle;
-    for (int draw = 1; draw <= kMaxDirectionDraws; ++draw) {
-        scratchAngle = rt::Int(Rnd() * em.param2) * Divide(360, em.param2);
+    if (!anyDirection && !em.burstRangeReachable) return false;
+    do {
+        scratchAngle = BurstDirection(em, Rnd());
         DoEvents();
-        if (anyDirection || !(scratchAngle < em.param4 || scratchAngle > em.param5)) return true;
-    }
-    return false;
+    } while (!anyDirection && (scratchAngle < em.param4 || scratchAngle > em.param5));
+    return true;
 }
 
 void SetBurstVelocity(ParticleRecord& p, double angle, double speed) {
@@ -175,7 +197,7 @@ void SpawnParticleEffect(std::string_view name, double x, double y) {
     em.originY = y;
     for (double* param : {&em.param4, &em.param5, &em.param6, &em.param7, &em.param8, &em.param9})
         if (*param == 999) *param = 0;
-    if (em.kind != 2 && em.param6 > kMaxPassesPerTick) {
+    if (KindRunsPasses(em.kind) && em.param6 > kMaxPassesPerTick) {
         em.state = 0;
         rt::Fail("particle definition " + std::string(name) + " asks for " + std::to_string(em.param6) +
                  " passes a frame");
@@ -185,6 +207,7 @@ void SpawnParticleEffect(std::string_view name, double x, double y) {
         em.param4 = 360 - em.param5;
         em.param5 = 360 - first;
     }
+    em.burstRangeReachable = em.kind == 3 && BurstRangeReachable(em);
 }
 
 void DrawParticleEmitters() {

@@ -39,6 +39,9 @@ struct ParticleEmitter {
     double phase = 0;   // the kind's running angle or turn rate
     double originX = 0, originY = 0;  // spawn point: world x, screen y
     int32_t srcTop = 0, srcLeft = 0, srcWidth = 0, srcHeight = 0;  // the cell in texture 140
+    // Kind 3: some draw gives a direction inside the angle range, so the redraw of a direction can end.
+    // Worked out at the spawn.
+    bool burstRangeReachable = false;
 };
 
 // Emitters 1..15 are used (1..8 while effectsLevel is not 0); emitter 0 takes spawns when none is free and
@@ -48,7 +51,7 @@ extern rt::Array1<ParticleEmitter, 0, 20> particleEmitters;
 extern int16_t effectMirror;
 
 // Starts the effect stk\<name>.qvp of the program folder at world x, screen y. A missing definition, one
-// with fewer than 25 readable values or one asking for more than 1000 passes a frame (kinds 1, 3 and 4) is
+// with fewer than 25 readable values or one of kind 1, 3 or 4 asking for more than 1000 passes a frame is
 // a run-time failure.
 void SpawnParticleEffect(std::string_view name, double x, double y);
 // Updates and draws every running emitter; each screen frame calls it once inside its sprite batch.

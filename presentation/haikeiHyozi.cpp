@@ -122,12 +122,14 @@ void RollBirdStarts(int i) {
     }
 }
 
-// Kinds 3 and 4 flap while slow and face their way of travel.
+// Kinds 3 and 4 flap through the nine cells 0..8 while slow and face their way of travel.
+constexpr int16_t kLastBirdCell = 8;
+
 void DrawFlappingBird(int i, double p) {
     const double d = ambientSpeedX(i) > 0 ? -1 : 1;
     if (std::fabs(ambientSpeedX(i)) < 2) {
         ambientFrame(i) = rt::I16(ambientFrame(i) + 1);
-        if (ambientFrame(i) >= 8) ambientFrame(i) = 0;
+        if (ambientFrame(i) > kLastBirdCell) ambientFrame(i) = 0;
     }
     const double left = 64.0 * ambientFrame(i);
     DrawSprite(kStagePicture2, left, 0, left + 64, 64, static_cast<float>(0.5 * d), 0.5f, 0, 0, 0,

@@ -25,7 +25,7 @@ bool DataFileReader::Open(std::string_view gamePath) {
 }
 
 void DataFileReader::OpenOrFail(std::string_view gamePath) {
-    if (!Open(gamePath)) Fail("file not found: " + std::string(gamePath));
+    if (!Open(gamePath)) Fail("file not found: " + ShownPath(gamePath));
 }
 
 void DataFileReader::SetBytes(std::string_view cp932) {
@@ -39,45 +39,38 @@ void DataFileReader::SkipBlanks() {
 }
 
 bool DataFileReader::AtEnd() {
-    if (afterComma_) {
-        // After a comma an empty item stands before a line end, but a comma at the very end of the file
-        // (blanks aside) closes the last item: nothing is left, and a read fails as past the end.
-        size_t p = pos_;
-        while (p < text_.size() && IsBlank(text_[p])) ++p;
-        if (p < text_.size()) return false;
-        afterComma_ = false;
-    }
+    // A comma always opens one more item, empty when the line or the file ends after it.
+    if (afterComma_) return false;
     SkipBlanks();
     return pos_ >= text_.size();
 }
 
-std::string DataFileReader::NextItem(bool& quoted) {
-    quoted = false;
+TextItem DataFileReader::NextItem() {
     if (afterComma_) {
-        // A comma ends an item even at the end of a line: "1,\r\n" holds an empty second item.
+        // A comma ends an item even at the end of a line or of the file: "1,\r\n" and "1," both hold an
+        // empty second item.
         afterComma_ = false;
         while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-        if (pos_ >= text_.size()) Fail("input past end of file");
-        if (IsLineEnd(text_[pos_])) {
+        if (pos_ >= text_.size() || IsLineEnd(text_[pos_])) {
             ConsumeLineEnd();
-            return "";
+            return {};
         }
     }
     SkipBlanks();
     if (pos_ >= text_.size()) Fail("input past end of file");
-    std::string item;
+    TextItem item;
     if (text_[pos_] == '"') {
-        quoted = true;
+        item.quoted = true;
         size_t close = text_.find('"', pos_ + 1);
         if (close == std::string::npos) close = text_.size();
-        item = text_.substr(pos_ + 1, close - pos_ - 1);
+        item.text = text_.substr(pos_ + 1, close - pos_ - 1);
         pos_ = close < text_.size() ? close + 1 : close;
         // Anything after the closing quote up to the separator is dropped.
         while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
     } else {
         size_t end = pos_;
         while (end < text_.size() && text_[end] != ',' && !IsLineEnd(text_[end])) ++end;
-        item = Trim(std::string_view(text_).substr(pos_, end - pos_));
+        item.text = Trim(std::string_view(text_).substr(pos_, end - pos_));
         pos_ = end;
     }
     // Consume one separator: a comma, or a line end (CR LF, LF or CR).
@@ -95,14 +88,12 @@ void DataFileReader::ConsumeLineEnd() {
     if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
 }
 
-std::string DataFileReader::ReadText() {
-    bool quoted = false;
-    return NextItem(quoted);
-}
+std::string DataFileReader::ReadText() { return NextItem().text; }
+
+TextItem DataFileReader::ReadTextItem() { return NextItem(); }
 
 double DataFileReader::ReadNumber() {
-    bool quoted = false;
-    const std::string item = Trim(NextItem(quoted));
+    const std::string item = Trim(NextItem().text);
     if (item.empty()) return 0.0;
     // Decimal numbers only (sign, digits, one point, exponent), read the same whatever the C locale says.
     for (char c : item)

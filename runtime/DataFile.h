@@ -7,6 +7,12 @@
 
 namespace rt {
 
+// One item as it stood in the file: its text, and whether it was written in double quotes.
+struct TextItem {
+    std::string text;
+    bool quoted = false;
+};
+
 class DataFileReader {
 public:
     DataFileReader() = default;
@@ -17,21 +23,22 @@ public:
     // Reads from CP932 bytes already in memory.
     void SetBytes(std::string_view cp932);
 
-    // True when no item is left: only blanks and line ends remain, or nothing but blanks after a final comma.
-    // Items: "1,,2" and "1,\r\n2" hold an empty item between 1 and 2; blank lines hold none. When AtEnd is
-    // false a text read succeeds; when it is true every read fails.
+    // True when no item is left: only blanks and line ends remain. Items: "1,,2" and "1,\r\n2" hold an empty
+    // item between 1 and 2, and a final comma opens an empty last item whether a line end follows or not;
+    // blank lines hold none. When AtEnd is false a text read succeeds; when it is true every read fails.
     bool AtEnd();
 
     // One item each; past the end of the file they are a run-time failure, and a number item that is not a
     // number or does not fit its type is one too. An empty item reads as "" or 0.
     std::string ReadText();
+    TextItem ReadTextItem();
     int16_t ReadInt16();
     int32_t ReadInt32();
     double ReadDouble();
     float ReadSingle();
 
 private:
-    std::string NextItem(bool& quoted);
+    TextItem NextItem();
     double ReadNumber();
     void SkipBlanks();
     void ConsumeLineEnd();

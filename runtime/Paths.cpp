@@ -1,10 +1,12 @@
 // The program folder and the mapping of the game's Windows-style paths onto the file system.
 #include "runtime/Paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -67,6 +69,13 @@ std::string RelativeGamePath(std::string_view gamePath) {
     return relative;
 }
 
+std::string ShownPath(std::string_view gamePath) {
+    std::string shown(gamePath);
+    const size_t folderEnd = gamePath.substr(0, programFolder.size()) == programFolder ? programFolder.size() : 0;
+    std::replace(shown.begin() + static_cast<std::ptrdiff_t>(folderEnd), shown.end(), '\\', '/');
+    return shown;
+}
+
 fs::path MapPath(std::string_view gamePath) {
     const std::string relative = RelativeGamePath(gamePath);
     if (relative.empty()) return {};
@@ -113,6 +122,41 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes) {
     return !in.bad();
 }
 
+namespace {
+std::error_code LastError(int fallback = EIO) {
+    return std::error_code(errno != 0 ? errno : fallback, std::generic_category());
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        errno = 0;
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Writes the bytes into a new file of that name: never through a link, never over an entry that is there.
+// A file that could not be written whole is removed again.
+bool WriteNewFile(const fs::path& file, std::string_view bytes, std::error_code& ec) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ec = LastError();
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!ok) ec = LastError();
+    if (::close(fd) != 0 && ok) {
+        ec = LastError();
+        ok = false;
+    }
+    if (!ok) ::unlink(file.c_str());
+    return ok;
+}
+}  // namespace
+
 bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::error_code* error) {
     std::error_code ignored;
     std::error_code& ec = error != nullptr ? *error : ignored;
@@ -121,26 +165,16 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::erro
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
         return false;
     }
+    // One temporary name per file. A plain file of that name was left by a write that was cut short and is
+    // replaced; anything else there (a link, a folder) stays, and the write fails on it.
     fs::path temp = path;
-    temp += ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) {
-        ec = std::error_code(errno, std::generic_category());
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(::fileno(f)) == 0) && ok;
-    if (!ok) ec = std::error_code(errno, std::generic_category());
-    if (std::fclose(f) != 0 && ok) {
-        ec = std::error_code(errno, std::generic_category());
-        ok = false;
-    }
-    if (ok) fs::rename(temp, path, ec);
-    if (!ok || ec) {
-        std::error_code removeError;
-        fs::remove(temp, removeError);
-        if (!ec) ec = std::make_error_code(std::errc::io_error);
+    temp += ".tmp";
+    struct stat stale{};
+    if (::lstat(temp.c_str(), &stale) == 0 && S_ISREG(stale.st_mode)) ::unlink(temp.c_str());
+    if (!WriteNewFile(temp, bytes, ec)) return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        ec = LastError();
+        ::unlink(temp.c_str());
         return false;
     }
     return true;

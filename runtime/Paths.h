@@ -25,14 +25,19 @@ std::filesystem::path MapPath(std::string_view gamePath);
 // The relative part after the program folder with "/" separators, or "" when refused.
 std::string RelativeGamePath(std::string_view gamePath);
 
+// A game path as a report shows it to the player: the program folder as it is, the rest with the system's
+// separators (the folder followed by "\stk\stg1.stg" is shown as the folder followed by "/stk/stg1.stg").
+std::string ShownPath(std::string_view gamePath);
+
 bool FileExists(std::string_view gamePath);
 
 // Reads a whole file; false when it is missing or unreadable.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
-// Writes a file through a temporary name in the same folder renamed over the old one, so an interrupted
-// or failed write never leaves a half-written file. False when any step failed (the old file stays whole);
-// error then holds the reason.
+// Writes a file through the temporary name PATH.tmp, made new (never opened through a link) and renamed over
+// the old file, so an interrupted or failed write never leaves a half-written file. A PATH.tmp left by a
+// write that was killed is a plain file, and the next write replaces it; a link or a folder of that name
+// makes the write fail. False when any step failed (the old file stays whole); error then holds the reason.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code* error = nullptr);
 
 }  // namespace rt

@@ -20,9 +20,11 @@ uint64_t NextBits() {  // splitmix64
 }
 }  // namespace
 
+float RndValue(int32_t n) { return static_cast<float>(n) * (1.0f / kRndValues); }
+
 float Rnd() {
     ++draws;
-    return static_cast<float>(NextBits() >> 40) * (1.0f / 16777216.0f);
+    return RndValue(static_cast<int32_t>(NextBits() >> 40));
 }
 
 int32_t RndInt(int32_t n) { return static_cast<int32_t>(std::floor(static_cast<double>(Rnd()) * n)); }

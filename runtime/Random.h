@@ -4,6 +4,9 @@
 
 namespace rt {
 
+// The values a draw can take: RndValue(n) for n = 0 .. kRndValues - 1, that is n × 2^-24.
+constexpr int32_t kRndValues = 1 << 24;
+float RndValue(int32_t n);
 // One draw: a multiple of 2^-24 in [0, 1), held in single precision.
 float Rnd();
 // Int(Rnd × n), computed in double so it never reaches n.

@@ -46,14 +46,17 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 // Byte offset of the character with 0-based index n (or the size when past the end).
 size_t ByteOffset(std::string_view s, size_t n) {
     size_t i = 0;
-    while (i < s.size() && n > 0) {
-        ++i;
-        while (i < s.size() && IsContinuation(static_cast<unsigned char>(s[i]))) ++i;
-        --n;
-    }
+    for (; i < s.size() && n > 0; --n) i = NextCharOffset(s, i);
     return i;
 }
 }  // namespace
+
+size_t NextCharOffset(std::string_view s, size_t at) {
+    if (at >= s.size()) return s.size();
+    size_t i = at + 1;
+    while (i < s.size() && IsContinuation(static_cast<unsigned char>(s[i]))) ++i;
+    return i;
+}
 
 std::string DecodeCp932(std::string_view bytes) { return Convert(bytes, "UTF-8", "CP932", "\xEF\xBF\xBD"); }
 

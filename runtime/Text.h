@@ -18,6 +18,9 @@ std::string_view LeftView(std::string_view utf8, long count);
 std::string Right(std::string_view utf8, long count);
 // Characters from start (1-based) on, count characters (or to the end when count < 0).
 std::string Mid(std::string_view utf8, long start, long count = -1);
+// The byte after the character that begins at byte `at` (the size when `at` is at or past the end): the
+// characters of a text one after another without counting from its start each time.
+size_t NextCharOffset(std::string_view utf8, size_t at);
 
 std::string LowerAscii(std::string_view text);
 std::string Trim(std::string_view text);  // blanks and tabs at both ends

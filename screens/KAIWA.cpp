@@ -272,6 +272,26 @@ bool RunConversationRecord(const ConversationRecord& record) {
     }
 }
 
+// A conversation can start another from inside its own step: code 20, or a stage change whose stage starts
+// its opening conversation at once. Scripts nest two or three deep this way; one that starts itself, or
+// two stages whose openings change to each other, would nest until the stack ran out, reloading the stage
+// at every level. Past this depth the start is the run-time failure the original's stack overflow was.
+constexpr int kMaxNestedConversations = 8;
+int nestedConversations = 0;
+
+// Counts one conversation start for as long as it runs.
+class NestedConversation {
+public:
+    NestedConversation() {
+        if (nestedConversations == kMaxNestedConversations)
+            rt::Fail("out of stack space: conversations start one another without end");
+        ++nestedConversations;
+    }
+    ~NestedConversation() { --nestedConversations; }
+    NestedConversation(const NestedConversation&) = delete;
+    NestedConversation& operator=(const NestedConversation&) = delete;
+};
+
 bool AnyConfirmKeyDown() {
     return std::any_of(std::begin(kConfirmKeys), std::end(kConfirmKeys), [](int key) { return IsKeyDown(key) != 0; });
 }
@@ -280,6 +300,7 @@ bool AnyConfirmKeyDown() {
 
 void StartConversation(const std::string& name) {
     if (name.empty()) return;
+    const NestedConversation nesting;
 
     // The enemies and the companion stand; free and dying slots are left alone.
     for (int16_t s = firstEnemySlot; s <= lastEnemySlot; ++s) {

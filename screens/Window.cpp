@@ -2,6 +2,9 @@
 // scrolling glow shared with the HUD.
 #include "screens/Window.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/DX3DM.h"
 #include "presentation/HukugouShori.h"
 #include "runtime/Convert.h"
@@ -70,21 +73,33 @@ void StepFaceAnimation(int16_t w) {
     }
 }
 
+// Where the typewriter stands in the current text: its length in characters, counted once when its first
+// character is typed (every step sets typedCharCount back to 0), and the byte at which the next character
+// begins, so that a character costs the same however long the text.
+struct TypewriterPlace {
+    int64_t length = 0;
+    size_t nextByte = 0;
+};
+TypewriterPlace typewriter;
+
 // The typewriter of the current window: a character each time the tick passes 6, the markup "E" (line
 // break) and "P" (empty the window); the end of the text arms the key latch.
 void TypeNextCharacter(DialogueWindow& window) {
     typeTick = rt::SatI16(int64_t{typeTick} + 1);  // it runs on while a finished text waits for a key
     if (typeTick <= kTypeTicksPerCharacter || typingFinished != 0) return;
     typeTick = 0;
+    if (typedCharCount == 0) typewriter = {static_cast<int64_t>(rt::CharCount(window.text)), 0};
     typedCharCount = rt::I16(typedCharCount + 1);
-    const auto length = static_cast<int64_t>(rt::CharCount(window.text));
-    if (typedCharCount > length) {
+    if (typedCharCount > typewriter.length) {
         typingFinished = 1;
-        typedCharCount = rt::I16(length);
+        typedCharCount = rt::I16(typewriter.length);
         menuKeyLatch = kKeyLatchAfterTyping;
         return;
     }
-    const std::string character = rt::Mid(window.text, typedCharCount, 1);
+    const std::string_view text = window.text;
+    const size_t from = std::min(typewriter.nextByte, text.size());
+    typewriter.nextByte = rt::NextCharOffset(text, from);
+    const std::string_view character = text.substr(from, typewriter.nextByte - from);
     if (character == "E") {
         window.shownText += '\r';
     } else if (character == "P") {
@@ -205,4 +220,5 @@ void ResetWindowState() {
     facePictureNames.Fill("");
     facePictureAges.Fill(0);
     dialogueTextRect = TextRect{};
+    typewriter = TypewriterPlace{};
 }

@@ -117,7 +117,7 @@ void SaveFile(const char* fileName, std::initializer_list<std::vector<Line>> par
     const std::filesystem::path path = rt::MapPath(gamePath);
     std::error_code error;
     if (!rt::WriteFileAtomically(path, out.Bytes(), &error)) {
-        rt::Fail("cannot save " + (path.empty() ? gamePath : path.string()) + ": " + error.message());
+        rt::Fail("cannot save " + (path.empty() ? rt::ShownPath(gamePath) : path.string()) + ": " + error.message());
     }
 }
 
@@ -130,8 +130,8 @@ void LoadSettingsAndScores() {
 
     in.OpenOrFail(GamePath("scr.ini"));
     ReadLines(in, ScoreLines());
-    // The ranking tables hold characters 0..30.
-    if (characterCount < 0 || characterCount > kMaxCharacterCount)
+    // The ranking tables hold characters 0..30; a count below 1 reads no combo lines.
+    if (characterCount > kMaxCharacterCount)
         rt::Fail("subscript out of range: " + std::to_string(characterCount) + " characters in scr.ini");
     ReadLines(in, ComboLines());
 

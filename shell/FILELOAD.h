@@ -22,7 +22,7 @@ extern rt::Array1<int16_t, 0, 5> companionsUnlocked;           // 1..5
 // scr.ini. Only ranks 1..3 of modes 1..7 and of characters 1..characterCount are stored; rank 4 is the
 // slot the ranking update writes a new value into before sorting it in.
 extern rt::Array2<int32_t, 0, 10, 0, 4> scoreRanking;          // (game mode, rank)
-extern int16_t characterCount;                                 // selectable characters, 0..30
+extern int16_t characterCount;                                 // selectable characters, at most 30
 // (character row, rank): each value as the number that was read or computed.
 extern rt::Array2<double, 0, 30, 0, 4> comboHitsRanking;
 extern rt::Array2<double, 0, 30, 0, 4> comboDamageRanking;
@@ -35,7 +35,8 @@ extern int16_t startSpLevel;
 extern bool settingsLoaded;
 
 // Reads both files from the program folder. A missing file, a missing item, an item that does not fit its
-// variable or a characterCount outside 0..30 is a run-time failure, and settingsLoaded stays false.
+// variable or a characterCount above 30 is a run-time failure, and settingsLoaded stays false. A count
+// below 1 reads and writes no combo lines.
 void LoadSettingsAndScores();
 // Writes both files, each replacing the old one only when it is complete. A file that cannot be written is
 // reported on standard error and is a run-time failure (the old file stays whole).

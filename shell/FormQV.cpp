@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
+#include <system_error>
+#include <utility>
 
 #include "actors/Actors.h"
 #include "actors/gameMain.h"
@@ -11,6 +14,7 @@
 #include "platform/vox.h"
 #include "presentation/HukugouShori.h"
 #include "runtime/Failure.h"
+#include "runtime/Folder.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "screens/Title.h"
@@ -29,6 +33,8 @@ int16_t cursorFrame = 0;
 
 namespace {
 bool shutDownDone = false;
+// The game folder, locked while the program runs (see LockGameFolder).
+rt::Folder lockedGameFolder;
 
 constexpr std::array<void (*)(), static_cast<size_t>(ScreenFrame::Count)> kScreenFrames = {
     RunGameFrame,  RunPauseOrGameOverFrame, RunCutsceneFrame,       RunTitleFrame,
@@ -41,6 +47,19 @@ void RunScreen(ScreenFrame which) { screenFrames[static_cast<size_t>(which)](); 
 [[noreturn]] void EndAtStartUp(const std::string& what) {
     ShowMessage("sidebrawl", "The game could not start: " + what);
     rt::End(kExitStartupFailure);
+}
+
+// One instance plays in a game folder at a time: the folder itself is locked (flock on its descriptor, so
+// nothing is left behind, and a read-only folder locks too) before anything is written, until the program
+// ends. A second instance ends here, leaving the data folder and the settings to the first.
+void LockGameFolder() {
+    const std::string& game = rt::ProgramFolder();
+    std::error_code error;
+    rt::Folder folder = rt::Folder::Open(game, error);
+    if (!error && !folder.TryLock(error) && !error)
+        EndAtStartUp("the game is already running in this folder: " + game);
+    if (error) EndAtStartUp("cannot lock the game folder " + game + ": " + error.message());
+    lockedGameFolder = std::move(folder);
 }
 
 struct FixedTexture {
@@ -69,13 +88,15 @@ void ResetFormState() {
     cursorFrame = 0;
     shutDownDone = false;
     screenFrames = kScreenFrames;
+    lockedGameFolder = rt::Folder();
 }
 
 void SetScreenFrameProcedure(ScreenFrame which, void (*procedure)()) {
     screenFrames[static_cast<size_t>(which)] = procedure != nullptr ? procedure : kScreenFrames[static_cast<size_t>(which)];
 }
 
-int RunProgram() {
+namespace {
+int RunForm() {
     try {
         Form_Load();
     } catch (const rt::EndProgram& end) {
@@ -87,18 +108,28 @@ int RunProgram() {
     }
     return kExitOk;
 }
+}  // namespace
+
+int RunProgram() {
+    const int status = RunForm();
+    lockedGameFolder = rt::Folder();  // the end: the folder is free for the next start-up
+    return status;
+}
 
 void Form_Load() {
     InitDirect3D();
+    LockGameFolder();
     ShowMouseCursor(false);
-    PrepareDataFolders();
-    DecryptArchiveFolders();
-    rt::SeedRandomFromClock();
-    if (!InitDirectSound()) {
-        ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.");
-        ShutDownAndEnd(kExitStartupFailure);
-    }
+    // A data folder that cannot be made, or settings or fixed pictures that cannot be read, end the start-up
+    // without the shut-down.
     try {
+        PrepareDataFolders();
+        DecryptArchiveFolders();
+        rt::SeedRandomFromClock();
+        if (!InitDirectSound()) {
+            ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.");
+            ShutDownAndEnd(kExitStartupFailure);
+        }
         Shoki();
     } catch (const rt::RuntimeFailure& failure) {
         EndAtStartUp(failure.what());

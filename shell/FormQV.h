@@ -10,8 +10,10 @@ extern int16_t cursorFrame;    // 0..15, menu cursor cell
 
 // Exit statuses of the program.
 constexpr int kExitOk = 0;              // the title's quit, or the window closed
-// An untrapped failure: no display, no sound device, unreadable settings or fixed textures at start-up, or
-// settings and rankings that could not be saved at shut-down (the data folder then stays).
+// An untrapped failure: at start-up no display, another instance already running in the game folder, a data
+// folder that cannot be made (a folder that cannot be written, a symbolic link in its place), no sound device,
+// unreadable settings or fixed textures; or settings and rankings that could not be saved at shut-down (the
+// data folder then stays).
 constexpr int kExitStartupFailure = 1;
 constexpr int kExitTrappedFailure = 2;  // a run-time failure inside a frame, after the orderly shut-down
 

@@ -2,6 +2,7 @@
 #include "shell/angou.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "platform/DX3DM.h"
 #include "platform/rijn.h"
 #include "runtime/Failure.h"
+#include "runtime/Folder.h"
 #include "runtime/Paths.h"
 #include "runtime/Text.h"
 #include "shell/FormQV.h"
@@ -64,23 +66,34 @@ std::vector<std::string> ListFiles(const std::string& gameFolder) {
     return names;
 }
 
-// Deletes the files in a folder. Symbolic links in it are removed themselves, never their targets;
-// sub-folders stay. A folder that is itself a link is not entered.
-void DeleteFilesIn(const fs::path& folder) {
-    std::error_code ec;
-    if (folder.empty() || !fs::is_directory(fs::symlink_status(folder, ec))) return;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code entryError;
-        if (!fs::is_directory(it->symlink_status(entryError)) && !entryError) fs::remove(it->path(), entryError);
-    }
+const char* const kDataSubFolders[] = {"cg", "stk", "def"};
+
+// Why a folder of the data folder could not be made or entered, for the report.
+std::string Reason(const std::error_code& error) {
+    if (error.value() == ELOOP) return "it is a symbolic link";
+    if (error.value() == ENOTDIR) return "it is not a folder";
+    return error.message();
 }
 
-// Removes a folder when it is empty, or a symbolic link standing in its place (the link, not its target).
-void RemoveFolder(const fs::path& folder) {
-    std::error_code ec;
-    if (folder.empty()) return;
-    const fs::file_status status = fs::symlink_status(folder, ec);
-    if (!ec && (fs::is_directory(status) || fs::is_symlink(status))) fs::remove(folder, ec);
+[[noreturn]] void FailNotWritable(const fs::path& folder, const std::error_code& error) {
+    rt::Fail("the game folder is not writable: " + folder.string() + ": " + Reason(error));
+}
+
+// Makes temp and its three folders as real folders of the game folder (those that exist already are kept),
+// and checks that the game folder and each of them can be written. A symbolic link in the place of any of
+// them is refused, never followed, so nothing is ever deciphered or copied outside the game folder.
+void MakeDataFolders() {
+    const fs::path game = rt::ProgramFolder();
+    std::error_code error;
+    const rt::Folder gameFolder = rt::Folder::Open(game, error);
+    if (!error) gameFolder.Writable(error);
+    if (error) FailNotWritable(game, error);
+    const rt::Folder temp = gameFolder.MakeSubFolder("temp", error);
+    if (error) FailNotWritable(game / "temp", error);
+    for (const char* name : kDataSubFolders) {
+        temp.MakeSubFolder(name, error);
+        if (error) FailNotWritable(game / "temp" / name, error);
+    }
 }
 
 }  // namespace
@@ -95,11 +108,7 @@ void ResetAngouState() {
 
 void PrepareDataFolders() {
     dataBasePath = rt::ProgramFolder() + "\\temp";
-    for (const char* folder : {"\\temp\\", "\\temp\\cg\\", "\\temp\\stk\\", "\\temp\\def\\"}) {
-        const fs::path path = rt::MapPath(rt::ProgramFolder() + folder);
-        std::error_code ec;
-        if (!path.empty()) fs::create_directory(path, ec);
-    }
+    MakeDataFolders();
     LoadTexture(1, rt::ProgramFolder() + "\\mus\\tit.qvt", 0xAA000015);
     CopyVoiceFiles();
 }
@@ -155,23 +164,25 @@ void DrawPreparationProgress(int count, const std::string& folder, const std::st
         ClearBackBuffer();
         BeginSpriteBatch();
         DrawSpriteAt(1, 120, 150, 0xFFFFFFFF);
-        DrawTextLarge("処理中(" + rt::Str(count) + "):" + folder + nextName, 0xFFFFFFFF, 20, 400, 620, 480);
+        DrawTextLarge("処理中(" + rt::Str(count) + "):" + rt::ShownPath(folder) + nextName, 0xFFFFFFFF, 20, 400, 620, 480);
         EndSpriteBatch();
         EndScene();
         Present();
     });
 }
 
+// Only what lies inside the data folder is deleted: a link in the place of one of its folders is removed
+// itself, and what it points at is never entered.
 void RemoveTempFolders() {
-    const std::string& programFolder = rt::ProgramFolder();
-    const fs::path temp = rt::MapPath(programFolder + "\\temp");
-    std::error_code ec;
-    if (!temp.empty() && fs::is_directory(fs::symlink_status(temp, ec))) {
-        for (const char* folder : {"\\temp\\cg", "\\temp\\stk", "\\temp\\def"}) {
-            const fs::path path = rt::MapPath(programFolder + folder);
-            DeleteFilesIn(path);
-            RemoveFolder(path);
+    std::error_code error;
+    const rt::Folder gameFolder = rt::Folder::Open(rt::ProgramFolder(), error);
+    if (error) return;
+    const rt::Folder temp = gameFolder.OpenSubFolder("temp", error);
+    if (!error) {
+        for (const char* name : kDataSubFolders) {
+            temp.OpenSubFolder(name, error).RemoveFiles();
+            temp.RemoveFolderOrLink(name);
         }
     }
-    RemoveFolder(temp);
+    gameFolder.RemoveFolderOrLink("temp");
 }

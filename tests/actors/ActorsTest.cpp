@@ -23,6 +23,7 @@ TEST(Actors, ScriptAndCombatArraysStopAtSlot10) {
 TEST(Actors, ResetClearsTablesAndSingleValues) {
     actors(1) = ActorRecord{250, "ティアル", 3, 4, 1, 200, "tia", "tial", 100, 128, 1, 10, 1.0f, "W001", 5, 6, 7, 8, 9, 1.5f};
     enemyTemplateCount = 3;
+    filledEnemyTemplates = 3;
     scriptLines(1, 1) = ScriptLine{1, 2, 3, 4, 5, 6, 7, 8, "x", 1.5, 9};
     weaponFrames(1, 1).angle = 0.5;
     weaponOffsetX = 4;
@@ -41,6 +42,7 @@ TEST(Actors, ResetClearsTablesAndSingleValues) {
     EXPECT_EQ(actors(1).maxHp, 0);
     EXPECT_EQ(actors(1).powerFactor, 0.0f);
     EXPECT_EQ(enemyTemplateCount, 0);
+    EXPECT_EQ(filledEnemyTemplates, 0);
     EXPECT_EQ(scriptLines(1, 1).code, 0);
     EXPECT_EQ(scriptLines(1, 1).name, "");
     EXPECT_EQ(weaponFrames(1, 1).angle, 0.0);

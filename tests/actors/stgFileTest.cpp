@@ -334,6 +334,39 @@ TEST_F(StgFileTest, TheOpeningEnemyNeedsATemplateOfTheStage) {
     }
 }
 
+// Templates stay until a stage file fills them again: a number above the stage's count spawns what an
+// earlier stage left in the template, for the opening enemy as for any spawn; only a template that no
+// stage file ever filled spawns nothing.
+TEST_F(StgFileTest, ATemplateAnEarlierStageFilledSpawnsWhatItHeld) {
+    StageFixture earlier;
+    earlier.templates = {TemplateFixture{}, TemplateFixture{"ビー", "bee", "bee"}, TemplateFixture{"ウマ", "uma", "uma"}};
+    earlier.templates[2].hp = 40;
+    Load(earlier);
+    struct Case {
+        double opening;
+        const char* name;  // nullptr: slot 5 stays free
+    } cases[] = {{1, "アント"}, {2, "ビー"}, {3, "ウマ"}, {4, nullptr}};
+    for (const Case& c : cases) {
+        StageFixture later;  // one template of its own
+        later.templates[0].name = "カニ";
+        later.openingTemplate = c.opening;
+        Load(later);
+        ASSERT_EQ(enemyTemplateCount, 1);
+        if (c.name == nullptr) {
+            EXPECT_EQ(actors(5).state, 0) << c.opening;
+        } else {
+            EXPECT_EQ(actors(5).state, 1) << c.opening;
+            EXPECT_EQ(actors(5).name, c.opening == 1 ? "カニ" : c.name) << c.opening;
+        }
+    }
+    SpawnEnemy(6, 3);
+    EXPECT_EQ(actors(6).state, 1);
+    EXPECT_EQ(actors(6).name, "ウマ");
+    EXPECT_EQ(actors(6).hp, 40);
+    SpawnEnemy(7, 4);
+    EXPECT_EQ(actors(7).state, 0);
+}
+
 TEST_F(StgFileTest, LayersAndStageTypePicturesAreLoadedByName) {
     // "-" and "" load nothing; any other name must load (here none can, the folder is empty).
     struct Case {
@@ -709,7 +742,7 @@ TEST_F(SpawnTest, TheEntranceOrTheStanceMotionIsLoaded) {
     }
 }
 
-TEST_F(SpawnTest, SlotsAbove10AndTemplatesTheStageLacksSpawnNothing) {
+TEST_F(SpawnTest, SlotsAbove10AndTemplatesNoStageFilledSpawnNothing) {
     Templates({TemplateFixture{}, TemplateFixture{}});
     for (int16_t slot : {11, 15}) {
         SpawnEnemy(slot, 1);

@@ -236,6 +236,7 @@ protected:
         ResetStgFileState();
         folder_.Write("stk/minkam1.qvn", "HY,0,0,64,64,-32,-64,5,0,0\r\n");
         enemyTemplateCount = 3;
+        filledEnemyTemplates = 3;
         for (int16_t t = 1; t <= 3; ++t) {
             ActorRecord& r = enemyTemplates(t);
             r.name = "minion" + std::to_string(t);
@@ -314,6 +315,21 @@ TEST_F(SummonTest, AtRandomFillsTheFreeSlotsAnywhere) {
     EXPECT_EQ(actorX(8), -1);
 }
 
+// Templates 2 and 3 keep what an earlier stage file put there; a stage of one template summons them.
+TEST_F(SummonTest, ASmallerStageSummonsWhatAnEarlierStageLeftInTheTemplates) {
+    enemyTemplateCount = 1;
+    actors(8).state = stateNeutral;
+    SummonMinionsNearLeader();
+    SummonMinionsAtRandom();
+    for (int16_t s : {6, 7, 9, 10}) {
+        EXPECT_EQ(actors(s).state, stateNeutral) << s;
+        EXPECT_EQ(actors(s).name, "minion2") << s;
+    }
+    for (int16_t s = firstMinionSlot; s <= lastEnemySlot; ++s) actors(s).state = stateFree;
+    SummonMinionsAtRandom();
+    for (int16_t s = firstMinionSlot; s <= lastEnemySlot; ++s) EXPECT_EQ(actors(s).name, "minion3") << s;
+}
+
 TEST_F(SummonTest, NoFreeSlotOrNoSuchTemplateSpawnsNothing) {
     for (int16_t s = firstMinionSlot; s <= lastEnemySlot; ++s) actors(s).state = stateWalking;
     rt::SeedRandom(3);
@@ -321,11 +337,12 @@ TEST_F(SummonTest, NoFreeSlotOrNoSuchTemplateSpawnsNothing) {
     SummonMinionsAtRandom();
     EXPECT_EQ(rt::RandomDrawCount(), 0u);
 
-    // A stage with fewer templates: the summons spawn nothing and leave the free slots as they were, yet
-    // draw their numbers as if they had.
+    // A stage with fewer templates, and none filled before it: the summons spawn nothing and leave the free
+    // slots as they were, yet draw their numbers as if they had.
     for (int16_t count : {int16_t{1}, int16_t{2}}) {
         SetUp();
         enemyTemplateCount = count;
+        filledEnemyTemplates = count;
         actors(7).state = stateNeutral;
         rt::SeedRandom(3);
         if (count == 1) SummonMinionsNearLeader();

@@ -136,7 +136,9 @@ TEST_F(LoaderTest, AttackIdentitiesFromTagAndSlot) {
         int16_t slot;
         const char* id;
     } cases[] = {{"k1", 7, "k1 7"}, {"2", 7, "9"}, {"1", 5, "6"}, {"2", 4, "6"}, {"1.5", 5, "6.5"}, {"-3", 0, "-3"},
-                 {"\"a\"", 10, "a 10"}, {"1x", 1, "1x 1"}};
+                 {"\"a\"", 10, "a 10"}, {"1x", 1, "1x 1"},
+                 // a quoted tag is text even when it is written in digits
+                 {"\"2\"", 7, "2 7"}, {"\"-3\"", 0, "-3 0"}, {"\" 1\"", 5, " 1 5"}};
     for (const Case& c : cases) {
         Load(c.slot, std::string("DAM,0,0,0,0,0,0,0,0,0,0,0,0,") + c.tag + "\r\n");
         EXPECT_EQ(attackHitId(c.slot, 1), c.id) << c.tag;

@@ -109,6 +109,10 @@ constexpr const char* kList = "stk/EFFdam1.qvf";       // the hit spark
 constexpr const char* kParticles = "stk/EFPRL7J.qvp";  // the title cursor's sparkle
 constexpr const char* kStage = "stk/stg1.stg";
 constexpr const char* kTalk = "stk/stg1op.kai";        // the first stage's opening conversation
+constexpr const char* kSecondStage = "stk/stg2.stg";
+constexpr const char* kEndingTalk = "stk/kaiend2.kai";  // started by code 20 while costumes are still locked
+constexpr const char* kChangeToStage1 = "6,\"stg1\",0,0,0,\"NON\",\"\"";
+constexpr const char* kStartEndingTalk = "20,\"\",0,0,0,\"NON\",\"\"";
 constexpr const char* kPicture = "qvcg/bg-t1-main.rpg";  // the first stage's main layer
 constexpr const char* kSound = "qvdef/comm1.rwv";         // the title cursor's click
 
@@ -185,6 +189,24 @@ const Case kCases[] = {
      [](const fs::path& g) { Line(g, kTalk, 1, "five,\"stage1\",0,0,0,\"NON\",\"\""); }, kExitTrappedFailure},
     {"TalkOf101Records", Reach::StageStart,
      [](const fs::path& g) { Write(g / kTalk, Repeated("3,\"\",0,0,0,\"NON\",\"\"", 101)); }, kExitTrappedFailure},
+    // Conversations that start one another within one step nest without end: the nesting is bounded, and
+    // its end is a failure of the frame, as the original's stack running out was.
+    {"TalkRestartingItsOwnStage", Reach::StageStart, [](const fs::path& g) { Line(g, kTalk, 1, kChangeToStage1); },
+     kExitTrappedFailure},
+    {"TwoOpeningsChangingToEachOthersStage", Reach::StageStart,
+     [](const fs::path& g) {
+         Line(g, kTalk, 1, "6,\"stg2\",0,0,0,\"NON\",\"\"");
+         Line(g, kSecondStage, 1, "\"\"");  // no title card: the opening starts with the stage
+         Line(g, kSecondStage, 5, "\"stg2op\"");
+         Write(g / "stk/stg2op.kai", std::string(kChangeToStage1) + "\r\n");
+     },
+     kExitTrappedFailure},
+    {"EndingTalkStartingItself", Reach::StageStart,
+     [](const fs::path& g) {
+         Line(g, kTalk, 1, kStartEndingTalk);
+         Line(g, kEndingTalk, 1, kStartEndingTalk);
+     },
+     kExitTrappedFailure},
     // A stage layer that cannot be made into a texture is a failure of the frame; a picture cut short inside
     // shows what it holds.
     {"PictureMissing", Reach::StageStart, [](const fs::path& g) { Remove(g, kPicture); }, kExitTrappedFailure},

@@ -2,16 +2,23 @@
 // every kind of place (while the data is prepared, on every screen, while a conversation is read and inside
 // one of its steps), a program folder that cannot be written at the end, a disk that fills while the data
 // is prepared, and an archive file that cannot be read. Nothing is lost and nothing is left half-written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "e2e/GameFolder.h"
 #include "platform/rijn.h"
@@ -22,6 +29,7 @@
 #include "shell/angou.h"
 
 namespace fs = std::filesystem;
+extern char** environ;
 
 namespace {
 
@@ -238,6 +246,161 @@ TEST(Faults, AnArchiveFileThatCannotBeReadIsAMissingPicture) {
     EXPECT_TRUE(run.Saved("start.ini"));
     EXPECT_EQ(ReadBytes(run.game / "start.ini"), run.startBefore);
     EXPECT_EQ(ReadBytes(archive), bytes);
+}
+
+// Every entry below a folder with its size and time of change, for seeing that nothing there changed.
+std::map<std::string, std::string> Entries(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    if (!fs::exists(folder)) return entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const fs::file_status status = entry.symlink_status();
+        entries[fs::relative(entry.path(), folder).string()] =
+            fs::is_regular_file(status) ? std::to_string(fs::file_size(entry.path())) + " " +
+                                              std::to_string(fs::last_write_time(entry.path()).time_since_epoch().count())
+                                        : "";
+    }
+    return entries;
+}
+
+bool PresentedNothing(const std::string& report) {
+    return report.find(" 0 frames presented") != std::string::npos;
+}
+
+// A data folder, or one of its folders, that is a symbolic link to a folder beside the game folder: the
+// start-up ends before any progress frame with a report, and nothing is deciphered or removed out there.
+TEST(Faults, ADataFolderThatLinksOutOfTheGameFolderEndsTheStartUp) {
+    for (const char* linked : {"temp", "temp/cg", "temp/def"}) {
+        SCOPED_TRACE(linked);
+        FaultRun run(std::string("fault-linked-") + (std::strchr(linked, '/') ? std::strchr(linked, '/') + 1 : linked));
+        const fs::path canary = run.game.parent_path() / "canary";
+        fs::create_directories(canary / "cg");
+        std::ofstream(canary / "keep.txt") << "keep";
+        fs::create_directories((run.game / linked).parent_path());
+        fs::create_directory_symlink(canary, run.game / linked);
+        const auto before = Entries(canary);
+        run.Run("wait titleItem 1\n10 close\n");
+        EXPECT_EQ(run.status, kExitStartupFailure) << run.report;
+        EXPECT_NE(run.report.find("the game folder is not writable: " + (run.game / linked).string() +
+                                  ": it is a symbolic link"),
+                  std::string::npos)
+            << run.report;
+        EXPECT_TRUE(PresentedNothing(run.report)) << run.report;
+        EXPECT_EQ(Entries(canary), before);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(run.game / linked)));
+        EXPECT_FALSE(run.Saved("start.ini"));
+        EXPECT_FALSE(run.Saved("scr.ini"));
+    }
+}
+
+// A prefix that runs the driver as nobody when the test runs as root (root writes every folder), with the
+// test's folders handed to nobody; empty otherwise.
+std::string AsNobody(const fs::path& folder) {
+    if (::geteuid() != 0) return "";
+    if (std::system("command -v setpriv > /dev/null") != 0) return "";
+    GiveToNobody(folder);
+    return "setpriv --reuid=65534 --regid=65534 --clear-groups";
+}
+
+// A game folder that cannot be written ends the start-up with a report that says so, before any progress
+// frame and without making the data folder.
+TEST(Faults, AGameFolderThatCannotBeWrittenEndsTheStartUpSayingSo) {
+    FaultRun run("fault-read-only-start");
+    const std::string prefix = AsNobody(run.game.parent_path());
+    if (::geteuid() == 0 && prefix.empty()) GTEST_SKIP() << "setpriv is needed to run as nobody";
+    fs::permissions(run.game, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    run.Run("wait titleItem 1\n10 close\n", "", prefix);
+    fs::permissions(run.game, fs::perms::owner_all);
+    EXPECT_EQ(run.status, kExitStartupFailure) << run.report;
+    EXPECT_NE(run.report.find("the game folder is not writable: " + run.game.string()), std::string::npos)
+        << run.report;
+    EXPECT_TRUE(PresentedNothing(run.report)) << run.report;
+    EXPECT_FALSE(fs::exists(run.game / "temp"));
+    EXPECT_EQ(ReadBytes(run.game / "start.ini"), run.startBefore);
+}
+
+// A replay driver started in the background on a game folder, its standard output read through a pipe.
+class BackgroundGame {
+public:
+    BackgroundGame(const fs::path& game, const fs::path& out) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) return;
+        output_ = pipeEnds[0];
+        const std::string driver = (fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl-replay").string();
+        const std::string errors = out.string() + ".stderr";
+        std::vector<std::string> args = {driver, "--game-dir", game.string(), "--out", out.string(),
+                                         "--frames", "100000000", "--report-title"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid_, driver.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[1]);
+    }
+    ~BackgroundGame() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) ::close(output_);
+    }
+    BackgroundGame(const BackgroundGame&) = delete;
+    BackgroundGame& operator=(const BackgroundGame&) = delete;
+
+    // Waits (a minute at most) until the game reports its title's first frame: past its start-up.
+    bool ReachedTheTitle() {
+        std::string text;
+        char buffer[256];
+        pollfd wanted{output_, POLLIN, 0};
+        while (text.find("title-frame-clock") == std::string::npos) {
+            if (::poll(&wanted, 1, 60000) <= 0) return false;
+            const ssize_t got = ::read(output_, buffer, sizeof buffer);
+            if (got <= 0) return false;
+            text.append(buffer, static_cast<size_t>(got));
+        }
+        return true;
+    }
+    // Asks the game to end as the system does (SIGTERM, a close) and returns its exit status.
+    int End() {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+};
+
+// Two instances on one game folder: the second reports that the game already runs there and ends with
+// status 1 without touching the data folder or the settings; the first plays on and ends in order.
+TEST(Faults, ASecondInstanceOnTheSameFolderEndsWithoutTouchingIt) {
+    FaultRun second("fault-second-instance");
+    BackgroundGame first(second.game, second.game.parent_path() / "first");
+    ASSERT_TRUE(first.ReachedTheTitle());
+    const auto dataBefore = Entries(second.game / "temp");
+    ASSERT_FALSE(dataBefore.empty());
+
+    second.Run("wait titleItem 1\n10 close\n");
+    EXPECT_EQ(second.status, kExitStartupFailure) << second.report;
+    EXPECT_NE(second.report.find("already running in this folder"), std::string::npos) << second.report;
+    EXPECT_TRUE(PresentedNothing(second.report)) << second.report;
+    EXPECT_EQ(Entries(second.game / "temp"), dataBefore);
+    EXPECT_FALSE(second.Saved("start.ini"));
+    EXPECT_FALSE(second.Saved("scr.ini"));
+
+    EXPECT_EQ(first.End(), kExitOk);
+    EXPECT_FALSE(fs::exists(second.game / "temp"));
+    EXPECT_TRUE(second.Saved("start.ini"));
+    EXPECT_TRUE(second.SettingsLoad());
+    EXPECT_TRUE(second.NoHalfWrittenFile(second.game));
 }
 
 }  // namespace

@@ -164,6 +164,31 @@ TEST(PlayThrough, TheStoryFromTheQuickStartToTheEnding) {
     EXPECT_TRUE(StateHas(run.state, "score", "0")) << run.state;
 }
 
+TEST(PlayThrough, TheLastStageEndsAfterItsBossWasLeftBehind) {
+    // The boss of the last stage stands still; walked away from, it is taken off the field (an enemy left
+    // 1500 pixels behind is, whatever its kind), and the kill the stage asks is made on the character who
+    // comes next. The stage must still lead to the ending. The copy's first stage opens with the fifth
+    // stage's clear talk, which goes on to the last, whose two characters have 60 hit points instead of
+    // 300; every talk is skipped with Esc.
+    PlayThrough run("play-boss-left-behind");
+    EditStage(run.game, "stg1", {{5, "\"stg5cl\""}});
+    EditStage(run.game, "stg6", {{12, "\"ミティ\",\"zmit\",\"zmit\",\"W000\",60,60,100,0,1,0,200,20,100,100"},
+                                 {13, "\"エルシア\",\"zels\",\"zels\",\"W000\",60,60,110,0,1,0,300,0,100,0"}});
+    const std::string skipTalk = "while conversationActive 1\n10 Esc down\n12 Esc up\ndone\n";
+    Keys keys;
+    keys.Press("O").Wait("screenMode", 1).Then(skipTalk).Wait("stageName", "stg6").Wait("conversationActive", 1);
+    keys.Then(skipTalk).Then("10 Right down\n").Wait("nearestEnemySide", "Left").Wait("nearestEnemySide", "Right");
+    keys.Wait("nearestEnemySide", "Near").Then("1 Right up\n").Fight().Wait("enemiesToDefeat", 0).Then("1 capture boss-left-behind\n");
+    keys.Wait("screenMode", 7).StopFighting().Shot("ending").Press("Enter").QuitFromTitle();
+    run.Run(keys);
+    run.ExpectOrderlyQuit();
+    // The kill was made with the boss off the field.
+    const std::vector<SlotState> slots = StateSlots(ReadBytes(run.out / "boss-left-behind.json"));
+    ASSERT_FALSE(slots.empty()) << run.log;
+    for (const SlotState& slot : slots) EXPECT_FALSE(slot.name == "エルシア" && slot.state != 0) << slot.slot;
+    EXPECT_TRUE(run.Shot("ending")) << run.log;
+}
+
 TEST(PlayThrough, PracticeFromTheSelectionMenuUntilThePauseMenuQuits) {
     // The practice stage never ends by itself: three kills, then the pause menu's quit records the score.
     PlayThrough run("play-practice");

@@ -88,6 +88,7 @@ TEST_F(SampleEnemyTest, StandsAttacksIsHitSummonsAndDiesOnScreen) {
     actorTint = 0xFFFFFF;
     enemiesToDefeat = 5;
     enemyTemplateCount = 3;
+    filledEnemyTemplates = 3;
     for (int16_t t = 1; t <= 3; ++t) {
         ActorRecord& r = enemyTemplates(t);
         r.name = t == 1 ? "サンプル" : "サンプル子分";

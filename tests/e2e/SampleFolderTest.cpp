@@ -68,25 +68,43 @@ std::map<std::string, std::vector<std::string>> SampleStages() {
     return stages;
 }
 
+// The first quoted text of a stage file's line (1-based), or "" when it has none.
+std::string FirstText(const std::vector<std::string>& lines, size_t number) {
+    const std::vector<std::string> texts = Texts(lines.at(number - 1));
+    return texts.empty() ? "" : texts[0];
+}
+
+// Whether a talk changes the stage or the screen (codes 6, 20, 21, 22, 24).
+bool LeadsOn(const std::set<int>& codes) {
+    return std::any_of(codes.begin(), codes.end(), [](int c) { return c == 6 || (c >= 20 && c <= 22) || c == 24; });
+}
+
 // A stage's boss keeps standing at no hit points and its knocked-out player stays down: their talks decide
-// what follows. A boss talk must change the stage or the screen (codes 6, 20, 21, 22, 24); a knock-out talk
-// must get the player up (code 7) or do the same.
+// what follows. A boss talk must lead on; a knock-out talk must get the player up (code 7) or lead on.
 TEST(SampleFolder, BossAndKnockOutTalksLeadOn) {
-    const std::set<int> onward = {6, 20, 21, 22, 24};
     int talks = 0;
     for (const auto& [stage, lines] : SampleStages()) {
         ASSERT_GE(lines.size(), 11u) << stage;
-        const std::vector<std::string> down = Texts(lines[5]), boss = Texts(lines[8]);
-        for (const auto& [talk, getsUp] : {std::pair{down.empty() ? "" : down[0], true},
-                                          std::pair{boss.empty() ? "" : boss[0], false}}) {
+        for (const auto& [talk, getsUp] : {std::pair{FirstText(lines, 6), true}, std::pair{FirstText(lines, 9), false}}) {
             if (talk.empty()) continue;
             ++talks;
             const std::set<int> codes = Codes(kStk / (talk + ".kai"));
-            const bool leadsOn = std::any_of(codes.begin(), codes.end(), [&](int c) { return onward.count(c) > 0; });
-            EXPECT_TRUE(leadsOn || (getsUp && codes.count(7) > 0)) << stage << ": " << talk;
+            EXPECT_TRUE(LeadsOn(codes) || (getsUp && codes.count(7) > 0)) << stage << ": " << talk;
         }
     }
     EXPECT_GT(talks, 5);
+}
+
+// Every stage, a boss's included, clears into a talk that leads on. A boss can leave the field without
+// falling (an enemy left far behind is taken off, whatever its kind), and once the kills are made its stage
+// can end only by its clear talk: without one it stands for ever.
+TEST(SampleFolder, EveryStageClearsIntoATalkThatLeadsOn) {
+    for (const auto& [stage, lines] : SampleStages()) {
+        ASSERT_GE(lines.size(), 11u) << stage;
+        const std::string talk = FirstText(lines, 7);
+        EXPECT_NE(talk, "") << stage << " has no clear talk";
+        if (!talk.empty()) EXPECT_TRUE(LeadsOn(Codes(kStk / (talk + ".kai")))) << stage << ": " << talk;
+    }
 }
 
 // Every enemy template of a stage has its stance motion (prefix "kam1") and its sheet (texture name "1.qnn"):

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,25 +11,14 @@
 #include <vector>
 
 #include "e2e/GameFolder.h"
+#include "support/RunProcess.h"
 
 namespace fs = std::filesystem;
-extern char** environ;
 
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings(extraEnv);
-    for (char** e = environ; *e != nullptr; ++e) envStrings.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
-}
+using support::Spawn;
+using support::WaitForExit;
 
 std::string Capture(const std::string& command) {
     std::string out;
@@ -42,18 +29,6 @@ std::string Capture(const std::string& command) {
         pclose(p);
     }
     return out;
-}
-
-int WaitFor(pid_t pid, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
 }
 
 TEST(XvfbSmoke, TheGameShowsItsWindowAndEndsCleanlyOnAClose) {
@@ -76,10 +51,10 @@ TEST(XvfbSmoke, TheGameShowsItsWindowAndEndsCleanlyOnAClose) {
     }
     EXPECT_TRUE(shown) << "no window named sidebrawl appeared";
     kill(gamePid, SIGTERM);  // the window system's close request
-    EXPECT_EQ(WaitFor(gamePid, std::chrono::seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(gamePid, std::chrono::seconds(20)), 0);
     EXPECT_FALSE(fs::exists(game / "temp"));
     kill(server, SIGTERM);
-    WaitFor(server, std::chrono::seconds(5));
+    WaitForExit(server, std::chrono::seconds(5));
 }
 
 // A real window on a virtual X display: the keys come through the XTEST extension (xdotool), as from a
@@ -138,11 +113,11 @@ TEST(XvfbSmoke, ScriptedKeysPlayIntoTheFirstStageOnARealWindow) {
     EXPECT_LT(title, 100) << "the title is still shown";
     EXPECT_GT(lit, 500) << "the screen is black";
     kill(gamePid, SIGTERM);
-    EXPECT_EQ(WaitFor(gamePid, std::chrono::seconds(20)), 0);
+    EXPECT_EQ(WaitForExit(gamePid, std::chrono::seconds(20)), 0);
     EXPECT_FALSE(fs::exists(game / "temp"));
     EXPECT_TRUE(fs::exists(game / "start.ini"));
     kill(server, SIGTERM);
-    WaitFor(server, std::chrono::seconds(5));
+    WaitForExit(server, std::chrono::seconds(5));
 }
 
 // The back buffer does not depend on where it is shown: the same replay captured in a real full-screen window

@@ -1,5 +1,6 @@
 // The recording backend: what it records, the key table and the frame calls' hooks.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <fstream>
 #include <string>
@@ -8,13 +9,16 @@
 
 #include "PlatformTestSupport.h"
 #include "platform/Backend.h"
+#include "platform/BackendInterface.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
 #include "runtime/Failure.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
 using platform_test::Solid;
+using support::ReadBytes;
 
 class RecordingBackendTest : public platform_test::PlatformFolderTest {};
 
@@ -111,6 +115,37 @@ TEST_F(RecordingBackendTest, PicturesClaimingAHugeSizeAreRefusedBeforeDecoding) 
     EXPECT_FALSE(TextureLoaded(4));
 }
 
+// A PNG is a signature and chunks (length, type, data, check). A chunk whose data would run past the end of
+// the file is refused before the decoder waits on bytes that never come: the fixture's data chunk claims
+// 134 MB in 1,968 bytes. A file that only lacks the tail of its end chunk still shows its picture.
+TEST_F(RecordingBackendTest, PngPicturesWhoseChunksClaimMoreThanTheFileHoldsAreRefusedBeforeDecoding) {
+    LoadPicture(4, "whole.qnn", 16, 8, Solid(0xFF336699));
+    const std::string whole = ReadBytes(FilePath("whole.qnn"));
+    const size_t dataChunk = whole.find("IDAT") - 4;
+    std::string claimsPastTheEnd = whole;
+    const auto length = static_cast<uint32_t>(whole.size());  // more than the chunk and all that follows it
+    for (size_t i = 0; i < 4; ++i) claimsPastTheEnd[dataChunk + i] = static_cast<char>(length >> (24 - 8 * i));
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } kCases[] = {
+        {"claims-134MB.qnn",
+         ReadBytes(std::filesystem::path(SIDEBRAWL_SOURCE_DIR) / "tests/platform/fixtures/picture-claims-134MB.png"),
+         false},
+        {"claims-past-the-end.qnn", claimsPastTheEnd, false},
+        {"cut-inside-its-data.qnn", whole.substr(0, dataChunk + 12), false},
+        {"cut-inside-its-end-chunk.qnn", whole.substr(0, whole.size() - 6), true},
+    };
+    for (const auto& c : kCases) {
+        std::ofstream(FilePath(c.name), std::ios::binary) << c.bytes;
+        EXPECT_EQ(platform::PngChunksFit(c.bytes), c.loads) << c.name;
+        ReleaseTexture(5);
+        EXPECT_EQ(LoadTexture(5, GamePath(c.name), 0), c.loads) << c.name;
+        EXPECT_EQ(TextureWidth(5), c.loads ? 16 : 0) << c.name;
+    }
+}
+
 TEST_F(RecordingBackendTest, ReleaseDevicesEmptiesSlotsOneToTwoHundredOnly) {
     for (int slot : {0, 1, 100, 200}) LoadPicture(slot, "p" + std::to_string(slot) + ".qnn", 4, 4, Solid(0xFFFFFFFF));
     ReleaseDevices();
@@ -157,6 +192,14 @@ TEST_F(RecordingBackendTest, InjectedKeysOverrideTheRecordedOnes) {
 
 TEST_F(RecordingBackendTest, WindowCloseIsReportedOnce) {
     RequestRecordedWindowClose();
+    EXPECT_TRUE(ProcessWindowEvents());
+    EXPECT_FALSE(ProcessWindowEvents());
+}
+
+// The terminal closing under the game asks for the orderly end, as a close of the window does.
+TEST_F(RecordingBackendTest, AHangUpOfTheTerminalIsReportedOnceAsAClose) {
+    InitDirect3D();
+    ASSERT_EQ(::raise(SIGHUP), 0);
     EXPECT_TRUE(ProcessWindowEvents());
     EXPECT_FALSE(ProcessWindowEvents());
 }

@@ -158,15 +158,16 @@ TEST_F(ParticleTest, AMissingOrShortDefinitionIsARunTimeFailure) {
 }
 
 // A frame moves and draws every particle once per pass: a definition asking for a billion passes would hold
-// the frame for ever, so more than 1000 passes is refused. Kind 2 has no passes; 999 stands for 0.
+// the frame for ever, so more than 1000 passes is refused. Kind 2 has no passes, and a kind other than 1..4
+// runs nothing at all; 999 stands for 0.
 TEST_F(ParticleTest, ADefinitionAskingForMoreThanAThousandPassesAFrameIsARunTimeFailure) {
     struct Case {
         int kind;
         double passes;
         bool refused;
     };
-    const Case cases[] = {{1, 1000, false}, {1, 1001, true}, {3, 1e9, true}, {4, 1e300, true},
-                          {4, 999, false},  {2, 1e9, false}};
+    const Case cases[] = {{1, 1000, false}, {1, 1001, true}, {3, 1e9, true}, {4, 1e300, true}, {4, 999, false},
+                          {2, 1e9, false},  {5, 1e9, false}, {0, 1e9, false}, {-1, 1e300, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.passes));
         ResetAll();
@@ -180,6 +181,9 @@ TEST_F(ParticleTest, ADefinitionAskingForMoreThanAThousandPassesAFrameIsARunTime
             EXPECT_EQ(particleEmitters(1).state, 0);
         } else {
             EXPECT_NO_THROW(Spawn(d));
+        }
+        if (c.kind < 1 || c.kind > 4) {
+            EXPECT_TRUE(Frame().empty()) << "a kind without a step runs nothing";
         }
     }
 }
@@ -370,16 +374,86 @@ TEST_F(ParticleTest, BurstParticlesFlyStraightOrTurnByTheTurnRate) {
     }
 }
 
+// A range no draw of the generator can meet gives the particle up without drawing a direction: one draw
+// per pass, the emission chance.
 TEST_F(ParticleTest, ABurstRangeWithoutAnyDirectionGivesTheParticleUp) {
-    Definition d;
-    d.kind = 3;
-    d.param[0] = 1, d.param[1] = 8, d.param[2] = 2, d.param[3] = 10, d.param[4] = 20;
-    Spawn(d);
-    const uint64_t before = rt::RandomDrawCount();
-    EXPECT_TRUE(Frame().empty());
-    EXPECT_LE(rt::RandomDrawCount() - before, 1u + 1000u);
-    EXPECT_TRUE(LiveAngles(1).empty());
-    EXPECT_EQ(particleEmitters(1).particles(1).alive, 0);
+    // More steps than the generator has values: only every 64th step is ever drawn, and the steps from
+    // 64 × n + 1 to 64 × n + 63 (just below 100 degrees here) are never met.
+    constexpr double kFine = 1 << 30;
+    const double fineStep = 360 / kFine;
+    const double n = 4660337;
+    struct Case {
+        double directions, first, last;
+        int mirror;
+    } cases[] = {
+        {8, 10, 20, 0},
+        {8, 350, 360, 0},  // 315 is the last of eight steps
+        {8, 0, 10, 2},     // mirrored to 350..360
+        {360, 100.25, 100.75, 0},
+        {kFine, (64 * n + 1) * fineStep, (64 * n + 63) * fineStep, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.directions << " directions, " << c.first << ".." << c.last);
+        ResetAll();
+        effectMirror = c.mirror;
+        Definition d;
+        d.kind = 3;
+        d.param[0] = 1, d.param[1] = c.directions, d.param[2] = 2, d.param[3] = c.first, d.param[4] = c.last;
+        d.param[5] = 4;  // passes per tick
+        Spawn(d);
+        const uint64_t before = rt::RandomDrawCount();
+        EXPECT_TRUE(Frame().empty());
+        EXPECT_EQ(rt::RandomDrawCount() - before, 4u);
+        EXPECT_TRUE(LiveAngles(1).empty());
+        EXPECT_EQ(particleEmitters(1).particles(1).alive, 0);
+    }
+}
+
+// A range that holds a direction step is redrawn into as long as it takes: a narrow range loses no particle,
+// and the draws are the chance and then directions until one falls in the range.
+TEST_F(ParticleTest, ANarrowBurstRangeIsRedrawnIntoWithoutLosingParticles) {
+    struct Case {
+        double directions, first, last;
+        int mirror;
+        std::set<double> angles;
+    } cases[] = {
+        {360, 100, 100, 0, {100}},
+        {360, 100.5, 101.5, 0, {101}},
+        {360, 259, 260, 2, {100, 101}},  // mirrored to 100..101
+        {8, 0, 10, 0, {0}},
+        {8, 350, 360, 2, {0}},           // mirrored to 0..10
+        {-8, 350, 360, 0, {360}},        // a negative count steps down from 360 to 0
+        {7.5, 330, 340, 0, {336}},       // step 48, seven of them past 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.directions << " directions, " << c.first << ".." << c.last);
+        ResetAll();
+        effectMirror = c.mirror;
+        const double first = c.mirror == 2 ? 360 - c.last : c.first;
+        const double last = c.mirror == 2 ? 360 - c.first : c.last;
+        // The draws the redraw makes for 250 emissions, from the same seed.
+        rt::SeedRandom(99);
+        for (int emission = 1; emission <= kAllocatableParticles; ++emission) {
+            rt::Rnd();  // the emission chance
+            double a = 0;
+            do {
+                a = std::floor(static_cast<double>(rt::Rnd()) * c.directions) * (360 / c.directions);
+            } while (a < first || a > last);
+        }
+        const uint64_t expectedDraws = rt::RandomDrawCount();
+        rt::SeedRandom(99);
+        Definition d;
+        d.kind = 3;
+        d.param[0] = 1, d.param[1] = c.directions, d.param[2] = 2, d.param[3] = c.first, d.param[4] = c.last;
+        d.param[5] = kAllocatableParticles;  // passes per tick: one emission each
+        Spawn(d);
+        Frame();
+        EXPECT_EQ(rt::RandomDrawCount(), expectedDraws);
+        int alive = 0;
+        for (int i = 1; i <= kAllocatableParticles; ++i) alive += particleEmitters(1).particles(i).alive;
+        EXPECT_EQ(alive, kAllocatableParticles);
+        EXPECT_EQ(LiveAngles(1), c.angles);
+    }
 }
 
 TEST_F(ParticleTest, RandomDrawsFollowTheKindsOrderIncludingUnusedOnes) {

@@ -317,7 +317,8 @@ TEST_F(HaikeiHyoziTest, BirdsMoveAndAreDrawnByKind) {
         {2, 600, 1, 3, 0, 0, 0, 3, 0, 0, -0.5f, 513, -1},
         {3, 900, 50, -3, 2, 0, 3, -2.9, 0, 0, 0.5f, 791, 52},        // fast: no flap, faces left
         {3, 500, 50, -1.5, -2, 3, 3, -1.4, 4, 256, 0.5f, 392, 48},   // slow: flaps
-        {3, 500, 50, 0.5, 1, 7, 3, 0.6, 0, 0, -0.5f, 426, 51},      // flying right: mirrored, frame wraps
+        {3, 500, 50, 0.5, 1, 7, 3, 0.6, 8, 512, -0.5f, 426, 51},    // flying right: mirrored; cell 8 is the last
+        {3, 500, 50, 0.5, 1, 8, 3, 0.6, 0, 0, -0.5f, 426, 51},      // the frame wraps from 8 to 0
         {3, 999, 50, 2.5, 1, 0, 0, 2.6, 0, 0, -0.5f, 928, 51},      // past x 1000: removed
         {4, 500, 50, -3, -2, 0, 4, -2.9, 0, 0, 0.5f, 391, 48},
         {4, 500, 50, -1, -1, 0, 4, -0.995, 1, 64, 0.5f, 393, 49},   // slow kind 4 speeds up gently

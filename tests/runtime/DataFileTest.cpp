@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/DataFile.h"
@@ -34,14 +35,44 @@ TEST(DataFileReader, SplitsItemsAtCommasAndLineEnds) {
         {"\"two\r\nlines\",x", {"two\r\nlines", "x"}},           // a quoted item runs to its quote
         {"\"open", {"open"}},                                    // a quote never closed ends at the end
         {"1,\r\n2", {"1", "", "2"}},                             // an empty item before a line end
-        {"1,", {"1"}},                                           // a comma at the very end closes the last item
-        {"1,  ", {"1"}},
-        {",", {""}},
+        {"1,", {"1", ""}},                                       // a final comma opens an empty last item
+        {"1,  ", {"1", ""}},
+        {",", {"", ""}},
         {"1\r\n\r\n  \r\n", {"1"}},                              // trailing blank lines hold no item
         {"", {}},
         {"\"\",\"\"", {"", ""}},
     };
     for (const Case& c : cases) EXPECT_EQ(Items(c.bytes), c.items) << c.bytes;
+}
+
+// A file ending right after its last comma reads as the same file with a final line end.
+TEST(DataFileReader, AFinalCommaReadsAlikeWithOrWithoutALineEnd) {
+    for (const char* bytes : {"1,0,1,0,", "1,a,0,0,1,NON,", "x, ", ",", "\"q\","}) {
+        const std::string withLineEnd = std::string(bytes) + "\r\n";
+        EXPECT_EQ(Items(bytes), Items(withLineEnd)) << bytes;
+        rt::DataFileReader in;
+        in.SetBytes(bytes);
+        while (!in.AtEnd()) in.ReadText();
+        EXPECT_THROW(in.ReadInt16(), rt::RuntimeFailure) << bytes << ": past the end";
+    }
+    rt::DataFileReader in;
+    in.SetBytes("7,");
+    EXPECT_EQ(in.ReadInt16(), 7);
+    EXPECT_EQ(in.ReadInt16(), 0);
+    EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(DataFileReader, SaysWhetherAnItemStoodInQuotes) {
+    rt::DataFileReader in;
+    in.SetBytes("\"2\",2,\"\",, \"a\" \r\nb,\"c");
+    const std::pair<const char*, bool> expected[] = {{"2", true}, {"2", false}, {"", true}, {"", false},
+                                                     {"a", true}, {"b", false}, {"c", true}};
+    for (const auto& [text, quoted] : expected) {
+        const rt::TextItem item = in.ReadTextItem();
+        EXPECT_EQ(item.text, text);
+        EXPECT_EQ(item.quoted, quoted) << text;
+    }
+    EXPECT_TRUE(in.AtEnd());
 }
 
 TEST(DataFileReader, DecodesCp932) {
@@ -101,7 +132,7 @@ TEST(DataFileReader, WrongTypesAndTheEndAreFailures) {
         {"2147483648", 0, int32}, {"1.5.2", 0, real}, {"inf", 0, real},   {"nan", 0, real},
         {"-", 0, real},      {"+", 0, real},         {"+-5", 0, real},    {"++5", 0, real},
         {"1e400", 0, real},  {"1e39", 0, single},    {"ＡＢ", 0, real},   {"", 0, text},
-        {"\r\n \r\n", 0, text}, {"1,", 1, text},    {"1,  ", 1, real},   {"a,b", 2, text},
+        {"\r\n \r\n", 0, text}, {"1,", 2, text},    {"1,  ", 2, real},   {"a,b", 2, text},
     };
     for (const Case& c : cases) {
         rt::DataFileReader in;
@@ -118,7 +149,13 @@ TEST(DataFileReader, OpensGamePaths) {
     EXPECT_TRUE(in.Open(folder.Game("STK\\A.QVN")));
     EXPECT_EQ(in.ReadText(), "HY");
     EXPECT_FALSE(in.Open(folder.Game("stk\\missing.qvn")));
-    EXPECT_THROW(in.OpenOrFail(folder.Game("stk\\missing.qvn")), rt::RuntimeFailure);
+    try {
+        in.OpenOrFail(folder.Game("stk\\missing.qvn"));
+        ADD_FAILURE() << "a missing file opened";
+    } catch (const rt::RuntimeFailure& failure) {
+        // The report names the file as the system writes its path.
+        EXPECT_EQ(std::string(failure.what()), "file not found: " + rt::ProgramFolder() + "/stk/missing.qvn");
+    }
 }
 
 TEST(DataFileWriter, WritesCrLfLinesAndShortestReals) {

@@ -55,6 +55,25 @@ TEST(MapPath, RefusesNamesThatLeaveTheProgramFolder) {
     }
 }
 
+// Reports show the player paths as the system writes them; the program folder itself is left as it is.
+TEST(ShownPath, ShowsTheGamesSeparatorsAsTheSystemsAfterTheProgramFolder) {
+    TempProgramFolder folder;
+    const std::string base = rt::ProgramFolder();
+    const struct {
+        std::string gamePath;
+        std::string shown;
+    } cases[] = {
+        {base + "\\stk\\stg1.stg", base + "/stk/stg1.stg"},
+        {base + "\\temp\\cg\\title.qpg", base + "/temp/cg/title.qpg"},
+        {base + "/stk/a.kai", base + "/stk/a.kai"},
+        {"\\qvcg\\", "/qvcg/"},  // a folder of the program folder, as the preparation screen names it
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::ShownPath(c.gamePath), c.shown) << c.gamePath;
+    rt::SetProgramFolder("/games\\odd");  // a backslash in the folder's own name stays
+    EXPECT_EQ(rt::ShownPath("/games\\odd\\stk\\a.kai"), "/games\\odd/stk/a.kai");
+}
+
 TEST(WriteFileAtomically, ReplacesWholeFilesOrNothing) {
     TempProgramFolder folder;
     const fs::path target = folder.Path() / "start.ini";

@@ -19,6 +19,19 @@ TEST(Text, SlicesCountCharactersNotBytes) {
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
 }
 
+TEST(Text, NextCharOffsetStepsThroughTheCharactersMidGives) {
+    const std::string s = "ティアEルab";
+    size_t at = 0;
+    for (long n = 1; n <= static_cast<long>(rt::CharCount(s)); ++n) {
+        const size_t next = rt::NextCharOffset(s, at);
+        EXPECT_EQ(s.substr(at, next - at), rt::Mid(s, n, 1)) << n;
+        at = next;
+    }
+    EXPECT_EQ(at, s.size());
+    EXPECT_EQ(rt::NextCharOffset(s, s.size()), s.size());
+    EXPECT_EQ(rt::NextCharOffset(s, s.size() + 5), s.size());
+}
+
 TEST(Text, StrGivesNonNegativesALeadingBlank) {
     EXPECT_EQ(rt::Str(5), " 5");
     EXPECT_EQ(rt::Str(0), " 0");

@@ -57,6 +57,18 @@ TEST_F(KaiwaTest, RecordsHoldSevenItemsWithTheVoiceBeforeTheText) {
     EXPECT_EQ(conversationRecords(3).code, 0);
 }
 
+TEST_F(KaiwaTest, AnEmptyTextAtTheVeryEndIsReadLikeOneBeforeALineEnd) {
+    for (const char* script : {"1,a,3,4,2,NON,", "1,a,3,4,2,NON,\r\n"}) {
+        rt::DataFileReader reader;
+        reader.SetBytes(script);
+        ASSERT_NO_THROW(ReadConversationRecords(reader)) << script;
+        EXPECT_EQ(conversationRecords(1).windowType, 2) << script;
+        EXPECT_EQ(conversationRecords(1).voice, "NON") << script;
+        EXPECT_EQ(conversationRecords(1).text, "") << script;
+        EXPECT_EQ(conversationRecords(2).code, 0) << script << ": one record";
+    }
+}
+
 TEST_F(KaiwaTest, AScriptWithoutAnEndCodeDoesNotRunTheRecordsOfAnEarlierOne) {
     Start({{1, "", 0, 0, 0, "NON", "a"}, {3}, {0}});
     RunConversationScript();

@@ -54,6 +54,26 @@ TEST_F(WindowTest, TheTypewriterCountsCharactersNotBytes) {
     EXPECT_EQ(typedCharCount, 5);
 }
 
+TEST_F(WindowTest, TheTypewriterCountsItsTextOnceAStep) {
+    // The length is taken when a step's text starts typing, not again for each character: a text made
+    // longer behind the typewriter's back is typed to its step's length; the next step counts its own.
+    Start({{1, "", 0, 0, 0, "NON", "ABC"}, {1, "", 0, 0, 0, "NON", "PDF"}, {0}});
+    for (int frame = 1; frame <= 7; ++frame) Frame();
+    ASSERT_EQ(dialogueWindows(1).shownText, "A");
+    dialogueWindows(1).text = "ABCXYZW";
+    for (int frame = 1; frame <= 5 * 7; ++frame) Frame();
+    EXPECT_EQ(typingFinished, 1);
+    EXPECT_EQ(typedCharCount, 3);
+    EXPECT_EQ(dialogueWindows(1).shownText, "ABC");
+    Key(kEsc, true);
+    Frame();
+    Key(kEsc, false);
+    ASSERT_EQ(conversationPos, 2);
+    for (int frame = 1; frame <= 4 * 7; ++frame) Frame();
+    EXPECT_EQ(typedCharCount, 3);
+    EXPECT_EQ(dialogueWindows(1).shownText, "DF");
+}
+
 TEST_F(WindowTest, AHeldConfirmKeyTypesEveryFrameAndAdvancesTwentyFramesAfterTheEnd) {
     Start({{1, "", 0, 0, 0, "NON", "ABC"}, {2, "", 0, 0, 0, "NON", "D"}, {0}});
     Key(kEnter, true);

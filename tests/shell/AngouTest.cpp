@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "platform/Backend.h"
@@ -129,7 +130,7 @@ TEST_F(Angou, TwelveFilesDrawTwelveProgressFrames) {
     for (size_t i = 0; i < 12; ++i) {
         const std::string next = i + 1 < names.size() ? names[i + 1] : "";
         const TextRecord& t = r.texts[i];
-        EXPECT_EQ(t.text, "処理中(" + rt::Str(static_cast<long long>(i + 1)) + "):\\qvcg\\" + next);
+        EXPECT_EQ(t.text, "処理中(" + rt::Str(static_cast<long long>(i + 1)) + "):/qvcg/" + next);
         EXPECT_EQ(t.colour, 0xFFFFFFFFu);
         EXPECT_EQ(std::make_tuple(t.left, t.top, t.right, t.bottom), std::make_tuple(20, 400, 620, 480));
         const DrawRecord& d = r.draws[i];
@@ -137,8 +138,8 @@ TEST_F(Angou, TwelveFilesDrawTwelveProgressFrames) {
         EXPECT_EQ(std::make_tuple(d.texture, d.destX, d.destY, d.colour), std::make_tuple(1, 120, 150, 0xFFFFFFFFu));
         EXPECT_EQ(t.text.find(archivePassword), std::string::npos);
     }
-    EXPECT_EQ(r.texts[2].text, "処理中( 3):\\qvcg\\f04.rpg");
-    EXPECT_EQ(r.texts[11].text, "処理中( 12):\\qvcg\\");
+    EXPECT_EQ(r.texts[2].text, "処理中( 3):/qvcg/f04.rpg");
+    EXPECT_EQ(r.texts[11].text, "処理中( 12):/qvcg/");
     EXPECT_EQ(FileNames(folder / "temp/cg").size(), 12u);
 }
 
@@ -147,7 +148,7 @@ TEST_F(Angou, AnEmptyFolderDeciphersNothingAndTheNextOneGoesOn) {
     Archive("qvdef/hit.rwv", "hit");
     Prepare();
     ASSERT_EQ(Recorded().texts.size(), 1u);
-    EXPECT_EQ(Recorded().texts[0].text, "処理中( 1):\\qvdef\\");
+    EXPECT_EQ(Recorded().texts[0].text, "処理中( 1):/qvdef/");
     EXPECT_EQ(ReadBytes(folder / "temp/def/hit.qv3"), "hit");
 }
 
@@ -204,6 +205,49 @@ TEST_F(Angou, RemovingTheDataFolderNeverFollowsALinkOutOfIt) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "temp")));
     EXPECT_EQ(ReadBytes(folder / "outside/cg/x.qpg"), "x");
     EXPECT_EQ(ReadBytes(folder / "outside/keep.txt"), "keep");
+}
+
+// Every file below a folder with its bytes, for seeing that nothing there changed.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files[fs::relative(entry.path(), folder).string()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "";
+    return files;
+}
+
+// A game folder whose data folder, or one of its folders, is a symbolic link to a folder beside the game
+// folder: the preparation refuses it before deciphering or copying anything, reports it, and neither it nor
+// the clean-up touches what lies outside.
+TEST_F(Angou, ADataFolderThatIsALinkOutOfTheGameFolderIsRefused) {
+    for (const char* linked : {"temp", "temp/cg", "temp/def", "temp/stk"}) {
+        SCOPED_TRACE(linked);
+        ClearRecording();
+        fs::remove_all(folder.root);
+        const fs::path game = folder / "game", canary = folder / "canary";
+        Archive("game/qvcg/title.rpg", "title");
+        Archive("game/qvdef/hit.rwv", "hit");
+        WriteBytes(game / "qma/v01.qma", "voice");
+        WriteBytes(canary / "keep.txt", "keep");
+        fs::create_directories(canary / "cg");
+        fs::create_directories((game / linked).parent_path());
+        fs::create_directory_symlink(canary, game / linked);
+        const auto before = Contents(canary);
+        rt::SetProgramFolder(game.string());
+
+        std::string report;
+        try {
+            Prepare();
+        } catch (const rt::RuntimeFailure& failure) {
+            report = failure.what();
+        }
+        EXPECT_NE(report.find("the game folder is not writable: " + (game / linked).string()), std::string::npos)
+            << report;
+        EXPECT_NE(report.find("symbolic link"), std::string::npos) << report;
+        EXPECT_EQ(Contents(canary), before);
+        EXPECT_EQ(Recorded().presents, 0) << "the preparation went on";
+        RemoveTempFolders();
+        EXPECT_EQ(Contents(canary), before);
+    }
 }
 
 TEST_F(Angou, ThePasswordMayComeFromTheEnvironment) {

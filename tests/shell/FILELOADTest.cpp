@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "runtime/Failure.h"
@@ -155,6 +161,35 @@ TEST_F(Settings, ItemsMayBeSplitAcrossLinesAndCommasOnReading) {
     EXPECT_EQ(comboDamageRanking(2, 3), 20);
 }
 
+// Counts outside the selectable characters are taken as they are; only the tables' end at 30 is a failure.
+TEST_F(Settings, ACountBelowOneReadsNoComboLinesAndIsWrittenBackUnchanged) {
+    for (const std::string count : {"0", "-1", "-32768"}) {
+        ResetSettingsState();
+        comboHitsRanking(1, 1) = 5;
+        const std::string scr = ScrIni(count + "\r\n");
+        WriteFiles(kStartIni, scr);
+        ASSERT_NO_THROW(LoadSettingsAndScores()) << count;
+        EXPECT_TRUE(settingsLoaded);
+        EXPECT_EQ(characterCount, std::stoi(count));
+        EXPECT_EQ(comboHitsRanking(1, 1), 5) << count << ": no combo line is read";
+        SaveSettingsAndScores();
+        EXPECT_EQ(folder.Read("scr.ini"), scr) << count;
+    }
+}
+
+TEST_F(Settings, AnEmptyLastItemReadsAsZeroWithOrWithoutAFinalLineEnd) {
+    const std::string withoutLastLine = kStartIni.substr(0, kStartIni.rfind("1,0,1,0,0"));
+    for (const char* lastLine : {"1,0,1,0,", "1,0,1,0,\r\n"}) {
+        ResetSettingsState();
+        companionsUnlocked(5) = 9;
+        WriteFiles(withoutLastLine + lastLine, kScrIni);
+        ASSERT_NO_THROW(LoadSettingsAndScores()) << lastLine;
+        EXPECT_TRUE(settingsLoaded);
+        EXPECT_EQ(companionsUnlocked(3), 1);
+        EXPECT_EQ(companionsUnlocked(5), 0) << lastLine;
+    }
+}
+
 TEST_F(Settings, BadFilesFailAndLeaveTheSettingsUnloaded) {
     std::string eleven = kStartIni.substr(0, kStartIni.rfind("1,0,1,0,0"));
     std::string wrongType = kStartIni;
@@ -174,7 +209,6 @@ TEST_F(Settings, BadFilesFailAndLeaveTheSettingsUnloaded) {
         {"a word for a number", wrongType, kScrIni},
         {"a number too wide for 16 bits", tooWide, kScrIni},
         {"31 characters", kStartIni, ScrIni("31\r\n" + thirtyOneLines)},
-        {"a negative count", kStartIni, ScrIni("-1\r\n")},
         {"fewer lines than characters", kStartIni, ScrIni("3\r\n1,1,1,1,1,1\r\n1,1,1,1,1,1\r\n")},
         {"a score past 32 bits", kStartIni, "2147483648" + kScrIni.substr(4)},
     };
@@ -221,4 +255,107 @@ TEST_F(Settings, AFailedSaveKeepsTheOldFilesWhole) {
     size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path())) ++entries;
     EXPECT_EQ(entries, 2u);  // no temporary file left behind
+}
+
+namespace {
+
+std::set<std::string> EntryNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Runs the save in a child process that a write past `limit` bytes of a file kills (SIGXFSZ, the signal's
+// default action, without a core file): the kill comes inside the save, always at the same place.
+// True when the save was killed so.
+bool SaveKilledAtFileSize(rlim_t limit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::prctl(PR_SET_DUMPABLE, 0);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        rlimit size{};
+        ::getrlimit(RLIMIT_FSIZE, &size);
+        size.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        ::signal(SIGXFSZ, SIG_DFL);
+        try {
+            SaveSettingsAndScores();
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+}
+
+}  // namespace
+
+// Saves killed half-way, in start.ini and in scr.ini, each twice: the files stay whole (old or new), each
+// kill leaves at most the one temporary file of its file, and the next save replaces it, leaving none.
+TEST_F(Settings, SavesKilledHalfWayLeaveNoTemporaryFileAfterTheNextSave) {
+    WriteFiles(kStartIni, kScrIni);
+    LoadSettingsAndScores();
+    bgmVolume = 1234;
+    scoreRanking(1, 1) = 6000;
+    const std::string newStart = "1234" + kStartIni.substr(4);
+    const std::string newScr = "6000" + kScrIni.substr(4);
+    ASSERT_LT(kStartIni.size(), kScrIni.size());
+    struct Kill {
+        const char* during;
+        rlim_t limit;
+        const std::string& start;  // start.ini after the kill
+    } kills[] = {
+        {"start.ini", 0, kStartIni},
+        {"scr.ini", kStartIni.size(), newStart},  // start.ini fits, scr.ini does not
+    };
+    const std::set<std::string> allowed = {"start.ini", "scr.ini", "start.ini.tmp", "scr.ini.tmp"};
+    for (const Kill& kill : kills) {
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(std::string("killed during ") + kill.during + ", round " + std::to_string(round));
+            ASSERT_TRUE(SaveKilledAtFileSize(kill.limit));
+            EXPECT_EQ(folder.Read("start.ini"), kill.start);
+            EXPECT_EQ(folder.Read("scr.ini"), kScrIni);
+            for (const std::string& name : EntryNames(folder.Path())) EXPECT_EQ(allowed.count(name), 1u) << name;
+        }
+    }
+    SaveSettingsAndScores();
+    EXPECT_EQ(folder.Read("start.ini"), newStart);
+    EXPECT_EQ(folder.Read("scr.ini"), newScr);
+    EXPECT_EQ(EntryNames(folder.Path()), (std::set<std::string>{"start.ini", "scr.ini"}));
+}
+
+// A symbolic link named like a save's temporary file (the fixed name, and the name with this process's id
+// that was used before), pointing at a file outside the game folder: the save never writes through it. It
+// fails on that file, which stays the old plain file, and the file outside is unchanged.
+TEST(SettingsSave, NeverWritesThroughALinkNamedLikeItsTemporaryFile) {
+    for (const char* file : {"start.ini", "scr.ini"}) {
+        SCOPED_TRACE(file);
+        TempProgramFolder root;
+        const fs::path game = root.Path() / "game";
+        const fs::path canary = root.Path() / "canary.ini";
+        root.Write("game/start.ini", kStartIni);
+        root.Write("game/scr.ini", kScrIni);
+        root.Write("canary.ini", "canary\r\n");
+        rt::SetProgramFolder(game.string());
+        ResetSettingsState();
+        LoadSettingsAndScores();
+        bgmVolume = 1234;
+        for (const std::string& suffix : {std::string(".tmp"), ".tmp" + std::to_string(::getpid())})
+            fs::create_symlink(canary, game / (file + suffix));
+
+        std::string report;
+        try {
+            SaveSettingsAndScores();
+        } catch (const rt::RuntimeFailure& failure) {
+            report = failure.what();
+        }
+        EXPECT_NE(report.find(file), std::string::npos) << report;
+        EXPECT_EQ(root.Read("canary.ini"), "canary\r\n");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(game / file)));
+        EXPECT_EQ(root.Read(fs::path("game") / file), file == std::string("start.ini") ? kStartIni : kScrIni);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(game / (file + std::string(".tmp")))));
+        ResetSettingsState();
+    }
 }

@@ -1,0 +1,101 @@
+// Folders held open by descriptor.
+#include "runtime/Folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace rt {
+
+namespace {
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
+
+// The type bits of an entry itself (a link is not followed), or 0 when it cannot be read.
+mode_t EntryType(int folder, const char* name) {
+    struct stat status{};
+    return ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 ? (status.st_mode & S_IFMT) : 0;
+}
+}  // namespace
+
+Folder::~Folder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Folder::Folder(Folder&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+Folder Folder::Open(const std::filesystem::path& path, std::error_code& error) {
+    const int fd = ::open(path.c_str(), kFolderFlags);
+    error = fd < 0 ? LastError() : std::error_code();
+    return Folder(fd);
+}
+
+Folder Folder::OpenSubFolder(const std::string& name, std::error_code& error) const {
+    const int fd = ::openat(fd_, name.c_str(), kFolderFlags | O_NOFOLLOW);
+    error = fd < 0 ? LastError() : std::error_code();
+    // The system reports a link refused here as not a folder.
+    if (error.value() == ENOTDIR && EntryType(fd_, name.c_str()) == S_IFLNK)
+        error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return Folder(fd);
+}
+
+Folder Folder::MakeSubFolder(const std::string& name, std::error_code& error) const {
+    const int makeError = ::mkdirat(fd_, name.c_str(), 0777) == 0 ? 0 : errno;
+    Folder sub = OpenSubFolder(name, error);
+    // A folder that is there already is no hindrance; one that is missing reports why it was not made.
+    if (error.value() == ENOENT && makeError != 0) error = std::error_code(makeError, std::generic_category());
+    if (!error) sub.Writable(error);
+    if (error) return Folder();
+    return sub;
+}
+
+bool Folder::Writable(std::error_code& error) const {
+    const bool writable = ::faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) == 0;
+    error = writable ? std::error_code() : LastError();
+    return writable;
+}
+
+void Folder::RemoveFiles() const {
+    const int listed = ::dup(fd_);
+    if (listed < 0) return;
+    DIR* dir = ::fdopendir(listed);
+    if (dir == nullptr) {
+        ::close(listed);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const mode_t type = EntryType(fd_, entry->d_name);
+        if (type != 0 && type != S_IFDIR) ::unlinkat(fd_, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+void Folder::RemoveFolderOrLink(const std::string& name) const {
+    const mode_t type = EntryType(fd_, name.c_str());
+    if (type == S_IFDIR) ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR);
+    else if (type == S_IFLNK) ::unlinkat(fd_, name.c_str(), 0);
+}
+
+bool Folder::TryLock(std::error_code& error) const {
+    error.clear();
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK) error = LastError();
+    return false;
+}
+
+}  // namespace rt
