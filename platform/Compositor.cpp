@@ -39,14 +39,12 @@ SIDEBRAWL_INLINE int ClampInt(int64_t v, int low, int high) {
     return static_cast<int>(v < low ? low : v > high ? high : v);
 }
 
-// The texel a point (u, v) lies in; the point is inside the covered rectangle.
+// The texel a point (u, v) lies in; the point is inside the shown rectangle.
 struct NearestSampler {
     const uint32_t* texels;
     int width;
-    PixelRect r;
     SIDEBRAWL_INLINE Px operator()(int64_t u, int64_t v) const {
-        const int x = ClampInt(u >> 32, r.left, r.right - 1), y = ClampInt(v >> 32, r.top, r.bottom - 1);
-        return P::Widen(texels[static_cast<ptrdiff_t>(y) * width + x]);
+        return P::Widen(texels[(v >> 32) * width + (u >> 32)]);
     }
 };
 
@@ -150,11 +148,9 @@ void WithBlend(Blend blend, uint32_t colour, Work&& work) {
     }
 }
 
-// Narrows [x0, x1) to the pixels x whose texture coordinate base + x · step lies in [low, high); covered(x)
-// decides the ends exactly (the pixels covered by a convex shape form one run in a row).
-template <typename Covered>
-void NarrowSpan(double base, double step, double low, double high, int& x0, int& x1, const Covered& covered) {
-    if (x0 >= x1) return;
+// The pixels of a row whose texture coordinate base + x · step lies in [low, high), within [x0, x1), widened by
+// one pixel on each side against rounding (the exact ends are decided in fixed point).
+void EstimateSpan(double base, double step, double low, double high, int& x0, int& x1) {
     if (step == 0) {
         if (!(base >= low && base < high)) x1 = x0;
         return;
@@ -165,14 +161,9 @@ void NarrowSpan(double base, double step, double low, double high, int& x0, int&
         x1 = x0;
         return;
     }
-    x0 = std::max(x0, static_cast<int>(std::floor(from)));
-    x1 = std::min(x1, static_cast<int>(std::ceil(to)) + 1);
-    while (x0 < x1 && !covered(x0)) ++x0;
-    while (x1 > x0 && !covered(x1 - 1)) --x1;
+    x0 = std::max(x0, static_cast<int>(std::floor(from)) - 1);
+    x1 = std::min(x1, static_cast<int>(std::ceil(to)) + 2);
 }
-
-// A step in fixed point; a step of a million texels a pixel or more covers one pixel at most and never steps.
-int64_t FixedStep(double step) { return std::abs(step) < 1048576.0 ? std::llround(step * kOne) : 0; }
 
 }  // namespace
 
@@ -303,12 +294,18 @@ void Compositor::DrawSprite(const Picture& picture, const DrawRecord& draw) {
 
     // A texel at (u, v) from the rectangle's top-left corner lands at R · ((u·scaleX, v·scaleY) − c) + c + d.
     // Inverted: for a pixel centre p, q = p − c − d, (u, v) = (R⁻¹ q + c) / scale.
-    const double cosA = std::cos(rotation), sinA = std::sin(rotation);
     const double cx = draw.centreX, cy = draw.centreY, dx = draw.destX, dy = draw.destY;
-    auto screenX = [&](double u, double v) { return cosA * (u * scaleX - cx) - sinA * (v * scaleY - cy) + cx + dx; };
-    auto screenY = [&](double u, double v) { return sinA * (u * scaleX - cx) + cosA * (v * scaleY - cy) + cy + dy; };
     const double ua = t.left - draw.srcLeft, ub = t.right - draw.srcLeft;
     const double va = t.top - draw.srcTop, vb = t.bottom - draw.srcTop;
+    // However it is turned, the rectangle stays within the circle about the turning centre through its
+    // farthest corner: a circle wholly outside the buffer is rejected before any turning is worked out.
+    const double reachX = std::max(std::abs(ua * scaleX - cx), std::abs(ub * scaleX - cx));
+    const double reachY = std::max(std::abs(va * scaleY - cy), std::abs(vb * scaleY - cy));
+    const double reach = std::sqrt(reachX * reachX + reachY * reachY);
+    if (!(cx + dx + reach > 0 && cx + dx - reach < kWidth && cy + dy + reach > 0 && cy + dy - reach < kHeight)) return;
+    const double cosA = std::cos(rotation), sinA = std::sin(rotation);
+    auto screenX = [&](double u, double v) { return cosA * (u * scaleX - cx) - sinA * (v * scaleY - cy) + cx + dx; };
+    auto screenY = [&](double u, double v) { return sinA * (u * scaleX - cx) + cosA * (v * scaleY - cy) + cy + dy; };
     const double xs[4] = {screenX(ua, va), screenX(ub, va), screenX(ua, vb), screenX(ub, vb)};
     const double ys[4] = {screenY(ua, va), screenY(ub, va), screenY(ua, vb), screenY(ub, vb)};
     const double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
@@ -326,6 +323,10 @@ void Compositor::DrawSprite(const Picture& picture, const DrawRecord& draw) {
     c.dudy = sinA / scaleX;
     c.dvdx = -sinA / scaleY;
     c.dvdy = cosA / scaleY;
+    // A sprite scaled below a millionth of a texel a pixel covers no pixel centre (and its steps would not
+    // fit the fixed point the rows are stepped in).
+    constexpr double kLargestStep = 1048576.0;
+    if (std::max({std::abs(c.dudx), std::abs(c.dudy), std::abs(c.dvdx), std::abs(c.dvdy)}) >= kLargestStep) return;
     queue_.push_back(c);
 }
 
@@ -335,27 +336,26 @@ void Compositor::Finish() {
     if (queue_.empty()) return;
     const int bands = bandCount_;
     const std::function<void(int)> work = [&](int band) {
-        const int rowBegin = kHeight * band / bands, rowEnd = kHeight * (band + 1) / bands;
-        for (const Command& command : queue_) Carry(command, rowBegin, rowEnd);
+        for (const Command& command : queue_) Carry(command, band, bands);
     };
     workers_.Run(bands, work);
     queue_.clear();
 }
 
-void Compositor::Carry(const Command& c, int rowBegin, int rowEnd) {
-    const int y0 = std::max(c.pixels.top, rowBegin), y1 = std::min(c.pixels.bottom, rowEnd);
+// Band b of n draws the rows y with y mod n = b, which spreads any draw over all bands alike.
+void Compositor::Carry(const Command& c, int band, int bands) {
+    const int y0 = c.pixels.top + ((band - c.pixels.top) % bands + bands) % bands, y1 = c.pixels.bottom;
     if (y0 >= y1) return;
     const int x0 = c.pixels.left, x1 = c.pixels.right;
     if (c.kind == Command::Clear) {
-        std::fill(pixels_.begin() + static_cast<ptrdiff_t>(y0) * kWidth,
-                  pixels_.begin() + static_cast<ptrdiff_t>(y1) * kWidth, 0u);
+        for (int y = y0; y < y1; y += bands) std::fill_n(&pixels_[static_cast<size_t>(y) * kWidth], kWidth, 0u);
         return;
     }
     const Picture& picture = *c.picture;
     const Px colour = P::Widen(c.colour);
     if (c.kind == Command::Unscaled) {
         WithBlend(static_cast<Blend>(c.blend), c.colour, [&]<Blend B, bool Modulated>() {
-            for (int y = y0; y < y1; ++y) {
+            for (int y = y0; y < y1; y += bands) {
                 const int texelY = (y - c.originY) * c.stepY, texelX = (x0 - c.originX) * c.stepX;
                 const uint32_t* in = picture.texels.data() + static_cast<ptrdiff_t>(texelY) * picture.width + texelX;
                 CopyRow<B, Modulated>(&pixels_[static_cast<size_t>(y) * kWidth + x0], x1 - x0, in, c.stepX, colour);
@@ -363,22 +363,36 @@ void Compositor::Carry(const Command& c, int rowBegin, int rowEnd) {
         });
         return;
     }
+    // A pixel is covered when its point lies in the shown rectangle, decided in 32.32 fixed point.
     const PixelRect& t = c.texels;
-    const int64_t du = FixedStep(c.dudx), dv = FixedStep(c.dvdx);
-    const NearestSampler nearest{picture.texels.data(), picture.width, t};
+    const int64_t du = std::llround(c.dudx * kOne), dv = std::llround(c.dvdx * kOne);
+    const int64_t left = int64_t{t.left} << 32, top = int64_t{t.top} << 32;
+    const auto width = static_cast<uint64_t>(t.right - t.left) << 32, height = static_cast<uint64_t>(t.bottom - t.top) << 32;
+    auto covered = [&](int64_t u, int64_t v) {
+        return static_cast<uint64_t>(u - left) < width && static_cast<uint64_t>(v - top) < height;
+    };
+    const NearestSampler nearest{picture.texels.data(), picture.width};
     const LinearSampler linear{picture.texels.data(), picture.width, picture.height};
     WithBlend(static_cast<Blend>(c.blend), c.colour, [&]<Blend B, bool Modulated>() {
-        for (int y = y0; y < y1; ++y) {
+        for (int y = y0; y < y1; y += bands) {
             const double ur = c.u0 + y * c.dudy, vr = c.v0 + y * c.dvdy;
-            auto covered = [&](int x) {
-                const double u = ur + x * c.dudx, v = vr + x * c.dvdx;
-                return u >= t.left && u < t.right && v >= t.top && v < t.bottom;
-            };
             int from = x0, to = x1;
-            NarrowSpan(ur, c.dudx, t.left, t.right, from, to, covered);
-            NarrowSpan(vr, c.dvdx, t.top, t.bottom, from, to, covered);
+            EstimateSpan(ur, c.dudx, t.left, t.right, from, to);
+            EstimateSpan(vr, c.dvdx, t.top, t.bottom, from, to);
             if (from >= to) continue;
-            const int64_t u = std::llround((ur + from * c.dudx) * kOne), v = std::llround((vr + from * c.dvdx) * kOne);
+            int64_t u = std::llround((ur + from * c.dudx) * kOne), v = std::llround((vr + from * c.dvdx) * kOne);
+            while (from < to && !covered(u, v)) {
+                ++from;
+                u += du;
+                v += dv;
+            }
+            int64_t lastU = u + (to - 1 - from) * du, lastV = v + (to - 1 - from) * dv;
+            while (to > from && !covered(lastU, lastV)) {
+                --to;
+                lastU -= du;
+                lastV -= dv;
+            }
+            if (from >= to) continue;
             uint32_t* out = &pixels_[static_cast<size_t>(y) * kWidth + from];
             if (picture.filter == TextureFilter::Linear) {
                 SampleRow<B, Modulated>(out, to - from, u, v, du, dv, linear, colour);

@@ -97,7 +97,7 @@ private:
         // (u0 + x·dudx + y·dudy, v0 + x·dvdx + y·dvdy).
         double u0 = 0, v0 = 0, dudx = 0, dudy = 0, dvdx = 0, dvdy = 0;
     };
-    void Carry(const Command& command, int rowBegin, int rowEnd);
+    void Carry(const Command& command, int band, int bands);
 
     std::vector<uint32_t> pixels_;
     std::vector<Command> queue_;

@@ -147,7 +147,7 @@ TEST(XvfbSmoke, ARealWindowAndAHeadlessRunDrawTheSamePictures) {
         outs.push_back(out);
     }
     kill(server, SIGTERM);
-    WaitFor(server, std::chrono::seconds(5));
+    WaitForExit(server, std::chrono::seconds(5));
     for (const char* shot : kShots) {
         const PngPixels window = ReadPngPixels(outs[0] / (std::string(shot) + ".png"));
         const PngPixels headless = ReadPngPixels(outs[1] / (std::string(shot) + ".png"));
