@@ -411,8 +411,8 @@ void ShowMouseCursor(bool shown) {
 
 bool MouseCursorShown() { return cursorShown; }
 
-void ShowMessage(std::string_view title, std::string_view text) {
+void ShowMessage(std::string_view title, std::string_view text, MessageKind kind) {
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
                  static_cast<int>(text.size()), text.data());
-    Active().ShowMessageBox(title, text);
+    Active().ShowMessageBox(title, text, kind);
 }

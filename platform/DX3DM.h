@@ -76,5 +76,7 @@ int16_t IsKeyDown(int64_t keyCode);
 
 void ShowMouseCursor(bool shown);
 bool MouseCursorShown();
+// The icon of a message box; every box has the one OK button.
+enum class MessageKind { Plain, Information };
 // A message box (when there is a display) and the same text on standard error.
-void ShowMessage(std::string_view title, std::string_view text);
+void ShowMessage(std::string_view title, std::string_view text, MessageKind kind = MessageKind::Plain);

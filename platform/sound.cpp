@@ -160,7 +160,8 @@ SoundBuffer DecodeWaveSound(std::string_view bytes, bool intoMixer) {
 }
 
 bool InitDirectSound() {
-    if (OnRecordingBackend() || directSoundOpen) return true;
+    if (OnRecordingBackend()) return RecordedSoundDevice();
+    if (directSoundOpen) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudioDevice(kMixerRate, AUDIO_S16SYS, 2, kMixerChunkSize, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {

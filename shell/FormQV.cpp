@@ -95,7 +95,7 @@ void Form_Load() {
     DecryptArchiveFolders();
     rt::SeedRandomFromClock();
     if (!InitDirectSound()) {
-        ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.");
+        ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.", MessageKind::Information);
         ShutDownAndEnd(kExitStartupFailure);
     }
     try {

@@ -206,13 +206,17 @@ TEST_F(RecordingBackendTest, SpriteBatchStartsNormalAndPutsBackTheStateItFound) 
     EXPECT_EQ(CurrentDestBlend(), DestBlend::One);
 }
 
-TEST_F(RecordingBackendTest, MessagesAreRecordedAndWrittenToStandardError) {
+TEST_F(RecordingBackendTest, MessagesAreRecordedWithTheirIconAndWrittenToStandardError) {
     ::testing::internal::CaptureStderr();
-    ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.");
+    ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.", MessageKind::Information);
+    ShowMessage("エラー？？", "DXが対応していない可能性があります‥？");
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors, "Failed.: Could not initialize DirectSound.  This sample is exiting.\n");
-    ASSERT_EQ(Recorded().messages.size(), 1u);
+    EXPECT_EQ(errors, "Failed.: Could not initialize DirectSound.  This sample is exiting.\n"
+                      "エラー？？: DXが対応していない可能性があります‥？\n");
+    ASSERT_EQ(Recorded().messages.size(), 2u);
     EXPECT_EQ(Recorded().messages[0].title, "Failed.");
+    EXPECT_EQ(Recorded().messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(Recorded().messages[1].kind, MessageKind::Plain);  // no icon unless asked for
 }
 
 TEST_F(RecordingBackendTest, SwitchingBackendsReleasesTexturesAndResetRestoresStartUp) {

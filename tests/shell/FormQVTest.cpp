@@ -238,3 +238,41 @@ TEST(ShutDown, ASaveThatFailsEndsAtOnceWithAReportWhereverTheShutDownRuns) {
 }
 
 }  // namespace
+
+#include "platform/DX3DM.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// Without a sound device the start-up shows its information box (the one OK button), removes the data folder
+// it has just prepared, saves nothing and ends.
+TEST(StartUp, WithoutASoundDeviceShowsTheInformationBoxAndEndsThroughTheShutDown) {
+    SelectBackend(BackendKind::Recording);
+    ResetFormState();
+    ResetSettingsState();
+    ClearRecording();
+    TempProgramFolder folder;
+    folder.Write("start.ini", "old start.ini");
+    folder.Write("scr.ini", "old scr.ini");
+    SetRecordedSoundDevice(false);
+    int status = -1;
+    try {
+        Form_Load();
+    } catch (const rt::EndProgram& end) {
+        status = end.status;
+    }
+    SetRecordedSoundDevice(true);
+    EXPECT_EQ(status, kExitStartupFailure);
+    ASSERT_EQ(Recorded().messages.size(), 1u);
+    const MessageRecord& box = Recorded().messages[0];
+    EXPECT_EQ(box.title, "Failed.");
+    EXPECT_EQ(box.text, "Could not initialize DirectSound.  This sample is exiting.");
+    EXPECT_EQ(box.kind, MessageKind::Information);
+    EXPECT_TRUE(MouseCursorShown());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "temp"));
+    EXPECT_EQ(folder.Read("start.ini"), "old start.ini");
+    EXPECT_EQ(folder.Read("scr.ini"), "old scr.ini");
+    ResetFormState();
+}
+
+}  // namespace
