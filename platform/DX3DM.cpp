@@ -285,6 +285,10 @@ bool LoadTexture(int slot, std::string_view gamePath, uint32_t colorKey, Texture
     return true;
 }
 
+void LoadTextureOrFail(int slot, std::string_view gamePath, uint32_t colorKey, TextureFilter filter) {
+    if (!LoadTexture(slot, gamePath, colorKey, filter)) rt::Fail("cannot load the picture " + rt::ShownPath(gamePath));
+}
+
 void ReleaseTexture(int slot) {
     CheckSlot(slot);
     TextureSlot& entry = textureSlots[static_cast<size_t>(slot)];

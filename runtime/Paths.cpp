@@ -97,6 +97,11 @@ fs::path MapPath(std::string_view gamePath) {
     return current;
 }
 
+std::string ShownPath(std::string_view gamePath) {
+    const fs::path mapped = MapPath(gamePath);
+    return mapped.empty() ? std::string(gamePath) : mapped.string();
+}
+
 bool FileExists(std::string_view gamePath) {
     fs::path p = MapPath(gamePath);
     std::error_code ec;

@@ -25,6 +25,10 @@ std::filesystem::path MapPath(std::string_view gamePath);
 // The relative part after the program folder with "/" separators, or "" when refused.
 std::string RelativeGamePath(std::string_view gamePath);
 
+// The path a message names for a game path: the file-system path it maps to, or the game path as written
+// when the mapping refuses it.
+std::string ShownPath(std::string_view gamePath);
+
 bool FileExists(std::string_view gamePath);
 
 // Reads a whole file; false when it is missing or unreadable.

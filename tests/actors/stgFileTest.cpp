@@ -126,6 +126,11 @@ protected:
         LoadStageFile();
     }
 
+    // The failure of a picture that is missing from the data folder: it names the file the load looked for.
+    std::string MissingPicture(const std::string& name) const {
+        return "cannot load the picture " + (folder_.Path() / "temp" / "cg" / name).string();
+    }
+
     // The failure message of a load, or "" when it succeeded.
     std::string LoadFailure(const StageFixture& stage, const std::string& name = "test") {
         try {
@@ -361,7 +366,7 @@ TEST_F(StgFileTest, LayersAndStageTypePicturesAreLoadedByName) {
         if (c.missing == nullptr) {
             EXPECT_EQ(failure, "") << c.type;
         } else {
-            EXPECT_NE(failure.find(std::string("\\cg\\") + c.missing), std::string::npos) << failure;
+            EXPECT_EQ(failure, MissingPicture(c.missing));
         }
     }
 }
@@ -458,7 +463,7 @@ TEST_F(StgFileTest, TheSampleStagesReadUpToTheirPictures) {
             failure = f.what();
         }
         // The folder holds no pictures: the load reads the whole file and stops at the main layer.
-        EXPECT_NE(failure.find("\\cg\\bg-t" + std::to_string(c.type) + "-main.qpg"), std::string::npos) << failure;
+        EXPECT_EQ(failure, MissingPicture("bg-t" + std::to_string(c.type) + "-main.qpg"));
         EXPECT_EQ(stageType, c.type);
         EXPECT_EQ(stageNumber, c.type == 30 ? 5 : c.type);
         EXPECT_GE(enemyTemplateCount, 1);
@@ -496,8 +501,7 @@ TEST_F(StgFileTest, TheFirstCharacterLoadsTheWeaponPictureOfTheStageAndSelection
     for (const WeaponCase& c : kWeaponCases) {
         selectedWeapon(1) = c.selected;
         const std::string failure = LoadFailure(StageFixture{}, c.stage);  // no weapon picture exists
-        EXPECT_NE(failure.find(std::string("\\cg\\") + c.picture), std::string::npos)
-            << c.stage << " " << c.selected << ": " << failure;
+        EXPECT_EQ(failure, MissingPicture(c.picture)) << c.stage << " " << c.selected;
     }
 }
 

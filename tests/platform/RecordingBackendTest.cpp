@@ -111,6 +111,31 @@ TEST_F(RecordingBackendTest, PicturesClaimingAHugeSizeAreRefusedBeforeDecoding) 
     EXPECT_FALSE(TextureLoaded(4));
 }
 
+// A picture the game needs names the file it was looked for in: the file-system path, with the real spelling
+// of the parts that exist, or the game path as written when it leads out of the program folder.
+TEST_F(RecordingBackendTest, APictureThatCannotBeLoadedFailsNamingTheFileItLookedFor) {
+    std::filesystem::create_directories(folder_ / "cg" / "Faces");
+    const struct {
+        std::string gamePath, shown;
+    } cases[] = {
+        {GamePath("kage.qtt"), (folder_ / "cg" / "kage.qtt").string()},
+        {GamePath("faces\\tial1.qnn"), (folder_ / "cg" / "Faces" / "tial1.qnn").string()},
+        {rt::ProgramFolder() + "\\..\\kage.qtt", rt::ProgramFolder() + "\\..\\kage.qtt"},
+    };
+    for (const auto& c : cases) {
+        try {
+            LoadTextureOrFail(4, c.gamePath, 0);
+            ADD_FAILURE() << c.gamePath << " loaded";
+        } catch (const rt::RuntimeFailure& failure) {
+            EXPECT_EQ(std::string(failure.what()), "cannot load the picture " + c.shown);
+        }
+    }
+    LoadPicture(5, "there.qnn", 4, 2, Solid(0xFFFFFFFF));
+    ReleaseTexture(5);
+    LoadTextureOrFail(5, GamePath("THERE.qnn"), 0);
+    EXPECT_EQ(TextureWidth(5), 4);
+}
+
 TEST_F(RecordingBackendTest, ReleaseDevicesEmptiesSlotsOneToTwoHundredOnly) {
     for (int slot : {0, 1, 100, 200}) LoadPicture(slot, "p" + std::to_string(slot) + ".qnn", 4, 4, Solid(0xFFFFFFFF));
     ReleaseDevices();
