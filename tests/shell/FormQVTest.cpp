@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/DX3DM.h"
 #include "platform/Recording.h"
 #include "runtime/Failure.h"
 #include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
+#include "support/TempFolder.h"
 #include "support/UnwritableFolder.h"
 
 namespace {
@@ -129,17 +131,28 @@ TEST_F(MainLoopDispatch, TheFrameContractAdvancesTheClocksAndWraps) {
     EXPECT_EQ(Recorded().clears, 2);
 }
 
-TEST_F(MainLoopDispatch, AFailureInsideAFrameEndsThroughTheShutDownOnce) {
+// A trapped failure shows no message box; the program's one line on standard error says why it ended.
+TEST_F(MainLoopDispatch, AFailureInsideAFrameEndsThroughTheShutDownOnceWithOneLineOnStandardError) {
+    TempProgramFolder folder;
+    ResetSettingsState();
     ClearRecording();
+    ShowMouseCursor(false);
+    int status = -1;
+    ::testing::internal::CaptureStderr();
     try {
         RunScreenFrame([] { rt::Fail("test failure"); });
-        FAIL() << "the frame did not end the program";
     } catch (const rt::EndProgram& end) {
-        EXPECT_EQ(end.status, kExitTrappedFailure);
+        status = end.status;
     }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "sidebrawl: run-time failure: test failure\n");
+    EXPECT_EQ(status, kExitTrappedFailure);
+    EXPECT_TRUE(Recorded().messages.empty());
     EXPECT_EQ(Recorded().presents, 0);
-    // A second end (a close event after the trap) does not run the shut-down again.
+    EXPECT_TRUE(MouseCursorShown()) << "the shut-down did not run";
+    // A second end (a close event after the trap) does not run the shut-down again: nothing shows the cursor.
+    ShowMouseCursor(false);
     EXPECT_THROW(ShutDownAndEnd(kExitOk), rt::EndProgram);
+    EXPECT_FALSE(MouseCursorShown());
 }
 
 }  // namespace
@@ -219,6 +232,8 @@ TEST(ShutDown, ASaveThatFailsEndsAtOnceWithAReportWhereverTheShutDownRuns) {
             }
         }
         EXPECT_EQ(status, kExitStartupFailure);
+        // The end is final: a later close, with the folder writable again, neither saves nor removes anything.
+        EXPECT_THROW(ShutDownAndEnd(kExitOk), rt::EndProgram);
         EXPECT_EQ(Recorded().messages.size(), 1u);
         const std::string report = Recorded().messages.empty() ? "" : Recorded().messages[0].text;
         EXPECT_NE(report.find("start.ini"), std::string::npos) << report;
@@ -228,9 +243,6 @@ TEST(ShutDown, ASaveThatFailsEndsAtOnceWithAReportWhereverTheShutDownRuns) {
         EXPECT_EQ(start, "old start.ini");
         EXPECT_EQ(scores, "old scr.ini");
         EXPECT_TRUE(fs::exists(folder / "temp" / "cg"));
-        // The end is final: a later close runs nothing more.
-        EXPECT_THROW(ShutDownAndEnd(kExitOk), rt::EndProgram);
-        EXPECT_EQ(Recorded().messages.size(), 1u);
     }
     ResetSettingsState();
     ResetFormState();
@@ -238,9 +250,6 @@ TEST(ShutDown, ASaveThatFailsEndsAtOnceWithAReportWhereverTheShutDownRuns) {
 }
 
 }  // namespace
-
-#include "platform/DX3DM.h"
-#include "support/TempFolder.h"
 
 namespace {
 
