@@ -150,22 +150,6 @@ protected:
         SDL_FreeSurface(surface);
     }
 
-    // True when the platform really loads pictures (the interim platform loads none).
-    bool PicturesLoad() {
-        WritePicture("probe.qnn", 8, 8);
-        const bool loaded = LoadTexture(150, dataBasePath + "\\cg\\probe.qnn", 0xFF000000);
-        ReleaseTexture(150);
-        return loaded;
-    }
-
-    // True when the motion-script loader really reads scripts (its placeholder reads none).
-    bool MotionsLoad() {
-        folder_.Write("stk/probe.qvn", "HY,0,0,8,8,0,0,3,0,0\r\n");
-        scriptLines(0, 1).code = 0;
-        LoadMotionScript(0, "probe");
-        return scriptLines(0, 1).code == 1;
-    }
-
     TempProgramFolder folder_;
 };
 
@@ -372,7 +356,6 @@ TEST_F(StgFileTest, LayersAndStageTypePicturesAreLoadedByName) {
 }
 
 TEST_F(StgFileTest, LayerPicturesGoToTheirSlotsAndDashKeepsTheOldPicture) {
-    if (!PicturesLoad()) GTEST_SKIP() << "the platform's LoadTexture is interim";
     WritePicture("main.qpg", 1024, 64);
     WritePicture("front.qpg", 1000, 32);
     WritePicture("far.qpg", 900, 16);
@@ -506,7 +489,6 @@ TEST_F(StgFileTest, TheFirstCharacterLoadsTheWeaponPictureOfTheStageAndSelection
 }
 
 TEST_F(StgFileTest, TheWeaponSetsThePlayersFactors) {
-    if (!PicturesLoad()) GTEST_SKIP() << "the platform's LoadTexture is interim";
     for (int w = 1; w <= 11; ++w) {
         char name[16];
         std::snprintf(name, sizeof name, "W%03d.qnn", w);
@@ -701,7 +683,6 @@ TEST_F(SpawnTest, PositionSentinelsDrawInOrder) {
 }
 
 TEST_F(SpawnTest, TheEntranceOrTheStanceMotionIsLoaded) {
-    if (!MotionsLoad()) GTEST_SKIP() << "the motion-script loader is a placeholder";
     folder_.Write("stk/antsta1.qvn", "HY,0,0,8,8,0,0,7,0,0\r\n");
     folder_.Write("stk/antkam1.qvn", "HY,0,0,8,8,0,0,9,0,0\r\n");
     for (int offsetX : {999, 50}) {
