@@ -39,10 +39,11 @@ struct SoundRecord {
     long milliseconds = 0;  // a music fade: its length
 };
 
-// A message box shown (title and text).
+// A message box shown (title, text and icon).
 struct MessageRecord {
     std::string title;
     std::string text;
+    MessageKind kind = MessageKind::Plain;
 };
 
 struct Recording {
@@ -61,3 +62,7 @@ void ClearRecording();
 void SetRecordedKey(int code, bool down);
 void ReleaseAllRecordedKeys();
 void RequestRecordedWindowClose();  // the next ProcessWindowEvents reports a close
+// Whether the recording backend has a sound device (it has one until set otherwise or reset): without it
+// InitDirectSound reports failure.
+void SetRecordedSoundDevice(bool present);
+bool RecordedSoundDevice();
