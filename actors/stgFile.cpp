@@ -122,8 +122,7 @@ constexpr int16_t kRandomNearPlayer = 999;
 constexpr int16_t kRandomDepth = -999;
 
 void LoadStagePicture(int slot, const std::string& name, uint32_t key, TextureFilter filter) {
-    const std::string path = dataBasePath + "\\cg\\" + name;
-    if (!LoadTexture(slot, path, key, filter)) rt::Fail("cannot load the picture " + path);
+    LoadTextureOrFail(slot, dataBasePath + "\\cg\\" + name, key, filter);
 }
 
 void LoadLayer(int slot, const std::string& name) {

@@ -46,7 +46,7 @@ public:
     // Handles the pending window events and copies the keyboard into keys; true when a close was asked.
     virtual bool PollWindowEvents(KeyTable& keys) = 0;
     virtual void ShowCursor(bool shown) = 0;
-    virtual void ShowMessageBox(std::string_view title, std::string_view text) = 0;
+    virtual void ShowMessageBox(std::string_view title, std::string_view text, MessageKind kind) = 0;
 };
 
 GraphicsBackend& SdlBackend();

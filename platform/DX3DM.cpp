@@ -303,6 +303,10 @@ bool LoadTexture(int slot, std::string_view gamePath, uint32_t colorKey, Texture
     return true;
 }
 
+void LoadTextureOrFail(int slot, std::string_view gamePath, uint32_t colorKey, TextureFilter filter) {
+    if (!LoadTexture(slot, gamePath, colorKey, filter)) rt::Fail("cannot load the picture " + rt::ShownPath(gamePath));
+}
+
 void ReleaseTexture(int slot) {
     CheckSlot(slot);
     TextureSlot& entry = textureSlots[static_cast<size_t>(slot)];
@@ -430,8 +434,8 @@ void ShowMouseCursor(bool shown) {
 
 bool MouseCursorShown() { return cursorShown; }
 
-void ShowMessage(std::string_view title, std::string_view text) {
+void ShowMessage(std::string_view title, std::string_view text, MessageKind kind) {
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
                  static_cast<int>(text.size()), text.data());
-    Active().ShowMessageBox(title, text);
+    Active().ShowMessageBox(title, text, kind);
 }

@@ -25,6 +25,10 @@ void ReleaseDevices();
 // or unreadable: the slot keeps what it held. A slot outside 0..200 is a run-time failure (also for
 // ReleaseTexture); the queries answer false / 0 for it.
 bool LoadTexture(int slot, std::string_view gamePath, uint32_t colorKey, TextureFilter filter = TextureFilter::None);
+// The same for a picture the game cannot do without: one that cannot be loaded is a run-time failure naming
+// the file it read ("cannot load the picture PATH").
+void LoadTextureOrFail(int slot, std::string_view gamePath, uint32_t colorKey,
+                       TextureFilter filter = TextureFilter::None);
 void ReleaseTexture(int slot);
 // Moves the texture of one slot into another, releasing what the destination held; the source slot is left
 // empty. Nothing is copied and nothing is released twice. Moving a slot onto itself changes nothing.
@@ -77,5 +81,7 @@ int16_t IsKeyDown(int64_t keyCode);
 
 void ShowMouseCursor(bool shown);
 bool MouseCursorShown();
+// The icon of a message box; every box has the one OK button.
+enum class MessageKind { Plain, Information };
 // A message box (when there is a display) and the same text on standard error.
-void ShowMessage(std::string_view title, std::string_view text);
+void ShowMessage(std::string_view title, std::string_view text, MessageKind kind = MessageKind::Plain);

@@ -41,10 +41,11 @@ struct SoundRecord {
     long milliseconds = 0;  // a music fade: its length
 };
 
-// A message box shown (title and text).
+// A message box shown (title, text and icon).
 struct MessageRecord {
     std::string title;
     std::string text;
+    MessageKind kind = MessageKind::Plain;
 };
 
 struct Recording {
@@ -66,3 +67,7 @@ void RequestRecordedWindowClose();  // the next ProcessWindowEvents reports a cl
 // The picture a slot holds on the recording backend (ARGB8888, colour key applied) and its filter; null for
 // an empty slot.
 SDL_Surface* RecordedPicture(int slot, TextureFilter* filter = nullptr);
+// Whether the recording backend has a sound device (it has one until set otherwise or reset): without it
+// InitDirectSound reports failure.
+void SetRecordedSoundDevice(bool present);
+bool RecordedSoundDevice();

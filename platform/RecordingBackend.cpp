@@ -10,6 +10,7 @@ namespace {
 
 Recording recording;
 bool closeRequested = false;
+bool soundDevice = true;
 
 class RecordingBackendImpl final : public platform::GraphicsBackend {
 public:
@@ -20,6 +21,7 @@ public:
         for (int slot = 0; slot < kTextureSlotCount; ++slot) ReleasePicture(slot);
         recording = Recording{};
         closeRequested = false;
+        soundDevice = true;
     }
 
     bool StorePicture(int slot, SDL_Surface* picture, TextureFilter filter) override {
@@ -56,8 +58,8 @@ public:
 
     void ShowCursor(bool) override {}
 
-    void ShowMessageBox(std::string_view title, std::string_view text) override {
-        recording.messages.push_back(MessageRecord{std::string(title), std::string(text)});
+    void ShowMessageBox(std::string_view title, std::string_view text, MessageKind kind) override {
+        recording.messages.push_back(MessageRecord{std::string(title), std::string(text), kind});
     }
 
     SDL_Surface* Picture(int slot, TextureFilter* filter) const {
@@ -86,3 +88,5 @@ Recording& Recorded() { return recording; }
 void ClearRecording() { recording = Recording{}; }
 void RequestRecordedWindowClose() { closeRequested = true; }
 SDL_Surface* RecordedPicture(int slot, TextureFilter* filter) { return Backend().Picture(slot, filter); }
+void SetRecordedSoundDevice(bool present) { soundDevice = present; }
+bool RecordedSoundDevice() { return soundDevice; }

@@ -143,7 +143,7 @@ public:
     bool ReadBackBuffer(std::vector<uint32_t>& pixels) override;
     bool PollWindowEvents(platform::KeyTable& keys) override;
     void ShowCursor(bool shown) override;
-    void ShowMessageBox(std::string_view title, std::string_view text) override;
+    void ShowMessageBox(std::string_view title, std::string_view text, MessageKind kind) override;
     void SetBands(int count) { compositor_.SetBandCount(count); }
 
 private:
@@ -414,10 +414,11 @@ void SdlBackendImpl::ShowCursor(bool shown) {
     if (videoStarted_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void SdlBackendImpl::ShowMessageBox(std::string_view title, std::string_view text) {
+void SdlBackendImpl::ShowMessageBox(std::string_view title, std::string_view text, MessageKind kind) {
     if (!realDisplay_) return;
     const std::string titleText(title), bodyText(text);
-    SDL_ShowSimpleMessageBox(0, titleText.c_str(), bodyText.c_str(), window_);
+    const Uint32 icon = kind == MessageKind::Information ? SDL_MESSAGEBOX_INFORMATION : 0;
+    SDL_ShowSimpleMessageBox(icon, titleText.c_str(), bodyText.c_str(), window_);
 }
 
 }  // namespace

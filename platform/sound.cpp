@@ -42,12 +42,13 @@ void Record(const char* call, int buffer, std::string_view name = {}, bool loade
     Recorded().sounds.push_back(r);
 }
 
-// Stops the buffer if it holds a sound and empties the slot.
+// Stops the buffer if it holds a sound and empties the slot. A chunk outlives the mixer it was made for, so a
+// buffer is also freed after the device has closed.
 void ReleaseSoundBuffer(int index) {
     SoundBuffer& b = soundBuffers(index);
     if (!b.loaded) return;
     if (b.chunk != nullptr) {
-        Mix_HaltChannel(index);
+        if (directSoundOpen) Mix_HaltChannel(index);
         Mix_FreeChunk(b.chunk);
     }
     if (OnRecordingBackend()) Record("stop", index);
@@ -160,7 +161,8 @@ SoundBuffer DecodeWaveSound(std::string_view bytes, bool intoMixer) {
 }
 
 bool InitDirectSound() {
-    if (OnRecordingBackend() || directSoundOpen) return true;
+    if (OnRecordingBackend()) return RecordedSoundDevice();
+    if (directSoundOpen) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudioDevice(kMixerRate, AUDIO_S16SYS, 2, kMixerChunkSize, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
@@ -243,15 +245,10 @@ void PlayStageLoopSound() {
     Mix_PlayChannel(kStageLoopBuffer, b.chunk, -1);
 }
 
-void ReleaseSoundBuffers() {
-    for (int index = 1; index <= 200; ++index) ReleaseSoundBuffer(index);
-    CloseAudioDevice();
-}
-
-void CloseAudioDevice() {
+namespace {
+// Closes the mixer with the voice clip and the tune's sound; the buffers keep what they hold.
+void CloseMixer() {
     if (!directSoundOpen) return;
-    Mix_HaltChannel(-1);
-    for (int index = 0; index <= 200; ++index) ReleaseSoundBuffer(index);
     ReleaseVoiceClip();
     CloseVoxAudio();
     Mix_CloseAudio();
@@ -259,9 +256,25 @@ void CloseAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     directSoundOpen = false;
 }
+}  // namespace
+
+// Buffer 0 is no buffer of the game's: the release leaves it as it is.
+void ReleaseSoundBuffers() {
+    for (int index = 1; index <= 200; ++index) ReleaseSoundBuffer(index);
+    CloseMixer();
+}
+
+void CloseAudioDevice() {
+    if (!directSoundOpen) return;
+    for (int index = 0; index <= 200; ++index) ReleaseSoundBuffer(index);
+    CloseMixer();
+}
 
 void ResetSoundState() {
     CloseAudioDevice();
-    for (SoundBuffer& b : soundBuffers) b = SoundBuffer{};
+    for (SoundBuffer& b : soundBuffers) {
+        if (b.chunk != nullptr) Mix_FreeChunk(b.chunk);  // left by a release that kept buffer 0
+        b = SoundBuffer{};
+    }
     soundNames.Fill("");
 }

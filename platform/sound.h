@@ -24,7 +24,8 @@ extern rt::Array1<SoundBuffer, 0, 200> soundBuffers;
 extern rt::Array2<std::string, 0, 15, 0, 10> soundNames;   // (group, entry 1..10); "" = entry free
 
 // Opens the default audio device for the buffers, the music and the voice clips. False when no device can
-// be opened (start-up then ends with its message). On the recording backend nothing is opened: true.
+// be opened (start-up then ends with its message). On the recording backend nothing is opened: true unless
+// the test took its sound device away (SetRecordedSoundDevice).
 bool InitDirectSound();
 
 // Replaces buffer index (0..200) by one made from the wave file at a game path. A file that is missing

@@ -69,13 +69,6 @@ std::string RelativeGamePath(std::string_view gamePath) {
     return relative;
 }
 
-std::string ShownPath(std::string_view gamePath) {
-    std::string shown(gamePath);
-    const size_t folderEnd = gamePath.substr(0, programFolder.size()) == programFolder ? programFolder.size() : 0;
-    std::replace(shown.begin() + static_cast<std::ptrdiff_t>(folderEnd), shown.end(), '\\', '/');
-    return shown;
-}
-
 fs::path MapPath(std::string_view gamePath) {
     const std::string relative = RelativeGamePath(gamePath);
     if (relative.empty()) return {};
@@ -104,6 +97,15 @@ fs::path MapPath(std::string_view gamePath) {
         if (!found) current = exact;  // missing: keep the name as written
     }
     return current;
+}
+
+std::string ShownPath(std::string_view gamePath) {
+    const fs::path mapped = MapPath(gamePath);
+    if (!mapped.empty()) return mapped.string();
+    std::string shown(gamePath);
+    const size_t folderEnd = gamePath.substr(0, programFolder.size()) == programFolder ? programFolder.size() : 0;
+    std::replace(shown.begin() + static_cast<std::ptrdiff_t>(folderEnd), shown.end(), '\\', '/');
+    return shown;
 }
 
 bool FileExists(std::string_view gamePath) {

@@ -25,8 +25,9 @@ std::filesystem::path MapPath(std::string_view gamePath);
 // The relative part after the program folder with "/" separators, or "" when refused.
 std::string RelativeGamePath(std::string_view gamePath);
 
-// A game path as a report shows it to the player: the program folder as it is, the rest with the system's
-// separators (the folder followed by "\stk\stg1.stg" is shown as the folder followed by "/stk/stg1.stg").
+// The path a report names for a game path: the file-system path it maps to (with the real spelling of the
+// parts that exist), or, when the mapping refuses it, the game path with the system's separators after the
+// program folder (the folder followed by "\stk\x" is shown as the folder followed by "/stk/x").
 std::string ShownPath(std::string_view gamePath);
 
 bool FileExists(std::string_view gamePath);

@@ -86,9 +86,7 @@ void EnterTitleScreen() {
     gameSubState = 0;
     PlacePlayerInMenuScene(130, 420);
     PlayStageMusic("sinra");
-    const std::string picture = dataBasePath + "\\cg\\title.qpg";
-    if (!LoadTexture(kTitleTexture, picture, 0xAA000015, TextureFilter::None))
-        rt::Fail("cannot load the picture " + picture);
+    LoadTextureOrFail(kTitleTexture, dataBasePath + "\\cg\\title.qpg", 0xAA000015);
 }
 
 // The frame contract's clocks come after the content: nothing the title draws after its input reads them.

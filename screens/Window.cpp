@@ -186,8 +186,7 @@ int16_t AcquireFacePicture(const std::string& name) {
         facePictureAges(e) = e == candidate ? int16_t{1} : rt::SatI16(int64_t{facePictureAges(e)} + 1);
     facePictureNames(candidate) = name;
     const int16_t texture = static_cast<int16_t>(kFaceTextureBase + candidate);
-    if (!LoadTexture(texture, dataBasePath + "\\cg\\" + name + ".qnn", kFaceColourKey))
-        rt::Fail("face picture " + name + ".qnn could not be loaded");
+    LoadTextureOrFail(texture, dataBasePath + "\\cg\\" + name + ".qnn", kFaceColourKey);
     return texture;
 }
 

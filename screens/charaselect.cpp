@@ -127,8 +127,7 @@ const ModeEntry* ModeOf(int16_t mode) { return mode >= 1 && mode <= kModeCount ?
 bool PlayerIs(const char* prefix) { return actors(playerSlot).motionPrefix == prefix; }
 
 void LoadMenuPicture(int slot, const std::string& name) {
-    const std::string path = dataBasePath + "\\cg\\" + name;
-    if (!LoadTexture(slot, path, kMenuColourKey)) rt::Fail("cannot load the picture " + path);
+    LoadTextureOrFail(slot, dataBasePath + "\\cg\\" + name, kMenuColourKey);
 }
 
 void LoadPortrait(int slot, int16_t character) {

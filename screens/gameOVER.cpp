@@ -224,8 +224,7 @@ void RunPauseOrGameOverFrame() {
 void EnterEndingScreen() {
     screenMode = 7;
     gameOverItem = 1;
-    const std::string path = dataBasePath + "\\cg\\epi.qnn";
-    if (!LoadTexture(1, path, 0xAA000015)) rt::Fail("cannot load the picture " + path);
+    LoadTextureOrFail(1, dataBasePath + "\\cg\\epi.qnn", 0xAA000015);
 }
 
 void RunEndingFrame() {

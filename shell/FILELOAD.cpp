@@ -114,10 +114,9 @@ void SaveFile(const char* fileName, std::initializer_list<std::vector<Line>> par
     rt::DataFileWriter out;
     for (const std::vector<Line>& lines : parts) WriteLines(out, lines);
     const std::string gamePath = GamePath(fileName);
-    const std::filesystem::path path = rt::MapPath(gamePath);
     std::error_code error;
-    if (!rt::WriteFileAtomically(path, out.Bytes(), &error)) {
-        rt::Fail("cannot save " + (path.empty() ? rt::ShownPath(gamePath) : path.string()) + ": " + error.message());
+    if (!rt::WriteFileAtomically(rt::MapPath(gamePath), out.Bytes(), &error)) {
+        rt::Fail("cannot save " + rt::ShownPath(gamePath) + ": " + error.message());
     }
 }
 

@@ -127,7 +127,7 @@ void Form_Load() {
         DecryptArchiveFolders();
         rt::SeedRandomFromClock();
         if (!InitDirectSound()) {
-            ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.");
+            ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.", MessageKind::Information);
             ShutDownAndEnd(kExitStartupFailure);
         }
         Shoki();
@@ -154,10 +154,8 @@ void Shoki() {
 }
 
 void LoadFixedTextures() {
-    for (const FixedTexture& t : kFixedTextures) {
-        const std::string path = dataBasePath + "\\cg\\" + t.file;
-        if (!LoadTexture(t.slot, path, t.colorKey, t.filter)) rt::Fail("cannot load the picture " + path);
-    }
+    for (const FixedTexture& t : kFixedTextures)
+        LoadTextureOrFail(t.slot, dataBasePath + "\\cg\\" + t.file, t.colorKey, t.filter);
     effectTextureNames(1) = "normal1.qnn";
     effectTextureNames(2) = "light1.qnn";
     effectTextureNames(3) = "mahouzin.qnn";

@@ -41,7 +41,8 @@ void ShutDownAndCleanUp();
 void DoEvents();
 
 // The screen frame contract: begin scene, clear, sprite batch, the content, clocks and cursor frame, end,
-// present. A run-time failure inside is trapped: ShutDownAndCleanUp and the end of the program.
+// present. A run-time failure inside is trapped: no message box, one line on standard error, then
+// ShutDownAndCleanUp and the end of the program (kExitTrappedFailure).
 void RunScreenFrame(void (*content)());
 // The same frame for a procedure whose clocks and cursor frame advance at places of its own: the content
 // calls these two itself (frameClock +1 and halfFrameClock +0.5, each back to 0 at 256; cursorFrame +1, back
@@ -60,7 +61,7 @@ void SetScreenFrameProcedure(ScreenFrame which, void (*procedure)());
 // Resets the module's state to start-up values (tests).
 void ResetFormState();
 
-// Implementation detail of RunTrapped.
+// Implementation detail of RunTrapped: the line on standard error, the shut-down and the end.
 [[noreturn]] void EndAfterTrappedFailure(const char* what);
 
 #include "runtime/Failure.h"

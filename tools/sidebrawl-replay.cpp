@@ -8,11 +8,13 @@
 // Key script lines:
 //   FRAME KEY down|up   KEY (a virtual-key code or Enter Shift Esc Space Left Up Right Down C O V X Z) goes
 //                       down or up when window events are processed before the pass that presents FRAME
-//   FRAME capture NAME  writes frame FRAME as NAME.png and the state dump as drawn in it as NAME.json
+//   FRAME capture NAME  writes frame FRAME as NAME.png and the state dump as drawn in it as NAME.json (every
+//                       capture and shot of a frame writes its own)
 //   FRAME end           ends the replay once frame FRAME is presented
 //   FRAME close         closes the window at the first processing of window events from frame FRAME on, also
 //                       one inside a frame (between deciphered files, between the records of a conversation step)
-//   wait FIELD VALUE    holds the script until that field of the state dump equals VALUE
+//   wait FIELD VALUE    holds the script until that field of the state dump equals VALUE (a list as the dump
+//                       writes it, without blanks: wait weaponsOwned [1,1,1,0,0,0,0,0,0,1])
 //   tap KEY PERIOD [HOLD [OFFSET]]
 //                       from then on holds KEY down for HOLD frames (1 unless given) of every PERIOD, OFFSET
 //                       frames (0) into it, whatever the script waits for; "tap KEY 0" lets it go
@@ -21,6 +23,9 @@
 //   ... done            start of each round (a round takes at least one frame)
 // FRAME counts from the frame at which the last wait was met, inside a loop from the start of the round,
 // after "done" from the loop's end. "#" starts a comment.
+//
+// --frames N closes the window once frame N is presented, whatever the script is doing; a wait still pending
+// then ends the run as one not met within --wait-limit does (status 3).
 //
 // --report-title prints "title-frame-clock NANOSECONDS" on standard output when the title's first frame is
 // presented: the steady clock (CLOCK_MONOTONIC), which a parent process can compare with its own.
@@ -205,6 +210,34 @@ std::string Number(double v) {
     return s.str();
 }
 
+// A JSON list of item(1) .. item(count), without blanks, so that a key script's wait can name the whole list.
+template <typename Item>
+std::string JsonList(int count, Item item) {
+    std::string out = "[";
+    for (int i = 1; i <= count; ++i) out += (i > 1 ? "," : "") + item(i);
+    return out + "]";
+}
+
+// Ranks 1..3 of rows 1..rows of a ranking table, a list per row.
+template <typename Table>
+std::string RankingRows(int rows, const Table& table) {
+    return JsonList(rows, [&table](int row) {
+        return JsonList(3, [&table, row](int rank) { return Number(table(row, rank)); });
+    });
+}
+
+// The unlocks of start.ini and the rankings of scr.ini: weapons 1..10, companions 1..5, the three best scores
+// of modes 1..7 and the three best combos of each character. A count of characters that failed the load
+// (above 30) is dumped as far as the combo tables go.
+void AddUnlocksAndRankings(std::map<std::string, std::string>& f) {
+    const int characters = std::clamp(static_cast<int>(characterCount), 0, 30);
+    f["weaponsOwned"] = JsonList(10, [](int w) { return Number(weaponsOwned(1, w)); });
+    f["companionsUnlocked"] = JsonList(5, [](int c) { return Number(companionsUnlocked(c)); });
+    f["scoreRanking"] = RankingRows(7, scoreRanking);
+    f["comboHitsRanking"] = RankingRows(characters, comboHitsRanking);
+    f["comboDamageRanking"] = RankingRows(characters, comboDamageRanking);
+}
+
 // The state dump: field name → JSON value. Top-level fields are also what "wait" lines test.
 std::map<std::string, std::string> StateFields() {
     std::map<std::string, std::string> f;
@@ -271,6 +304,7 @@ std::map<std::string, std::string> StateFields() {
     f["scenarioVoiceOff"] = Number(scenarioVoiceOff);
     f["difficulty"] = Number(difficulty);
     f["effectsLevel"] = Number(effectsLevel);
+    AddUnlocksAndRankings(f);
     f["fadeFramesLeft"] = Number(fadeFramesLeft);
     f["enemiesToDefeat"] = Number(enemiesToDefeat);
     f["maxActiveEnemies"] = Number(maxActiveEnemies);
@@ -325,7 +359,7 @@ size_t nextStep = 0;
 long base = 0;          // frame at which the last wait was met
 long waitingSince = -1; // frame at which the current wait began
 bool closing = false;
-std::map<long, std::string> namedCaptures;  // frame -> picture name, from the script's capture steps
+std::map<long, std::vector<std::string>> namedCaptures;  // frame -> picture names, from capture and shot steps
 long lastFrame = -1;                        // set by the script's end step
 int exitOverride = -1;
 
@@ -404,10 +438,14 @@ void BeforeWindowEvents() {
                 ++nextStep;
                 continue;
             }
-            if (presented - waitingSince > options.waitLimit) {
+            // The wait limit holds for each wait, --frames for the whole run, waiting or not.
+            const bool timedOut = presented - waitingSince > options.waitLimit;
+            if (timedOut || presented >= options.frames) {
                 std::cerr << "sidebrawl-replay: line " << s.line << ": " << s.field << " did not become " << s.value
-                          << " within " << options.waitLimit << " frames (it is "
-                          << (it == fields.end() ? std::string("not a state field") : it->second) << ")\n";
+                          << (timedOut ? " within " + std::to_string(options.waitLimit) + " frames"
+                                       : " by frame " + std::to_string(options.frames))
+                          << " (it is " << (it == fields.end() ? std::string("not a state field") : it->second)
+                          << ")\n";
                 exitOverride = kExitWaitLimit;
                 Close();
                 return;
@@ -426,7 +464,7 @@ void BeforeWindowEvents() {
             break;
         }
         if (s.kind == Step::Shot) {
-            namedCaptures[next] = s.value;
+            namedCaptures[next].push_back(s.value);
             ++nextStep;
             continue;
         }
@@ -449,7 +487,7 @@ void BeforeWindowEvents() {
             Close();
             return;
         }
-        if (s.kind == Step::Capture) namedCaptures[next] = s.value;
+        if (s.kind == Step::Capture) namedCaptures[next].push_back(s.value);
         else SetInjectedKey(s.key, s.down);
     }
     ApplyTaps(next);
@@ -473,8 +511,10 @@ void BeforePresent() {
         names.push_back(name);
     }
     if (auto it = namedCaptures.find(frame); it != namedCaptures.end()) {
-        names.push_back(it->second);
-        WriteStateFile(fs::path(options.outDir) / (it->second + ".json"));
+        for (const std::string& name : it->second) {
+            names.push_back(name);
+            WriteStateFile(fs::path(options.outDir) / (name + ".json"));
+        }
     }
     for (const std::string& name : names)
         if (!SaveBackBufferPng((fs::path(options.outDir) / (name + ".png")).string()))

@@ -126,6 +126,11 @@ protected:
         LoadStageFile();
     }
 
+    // The failure of a picture that is missing from the data folder: it names the file the load looked for.
+    std::string MissingPicture(const std::string& name) const {
+        return "cannot load the picture " + (folder_.Path() / "temp" / "cg" / name).string();
+    }
+
     // The failure message of a load, or "" when it succeeded.
     std::string LoadFailure(const StageFixture& stage, const std::string& name = "test") {
         try {
@@ -143,22 +148,6 @@ protected:
         SDL_FillRect(surface, nullptr, 0xFF336699);
         ASSERT_EQ(IMG_SavePNG(surface, (folder_.Path() / "temp/cg" / name).c_str()), 0);
         SDL_FreeSurface(surface);
-    }
-
-    // True when the platform really loads pictures (the interim platform loads none).
-    bool PicturesLoad() {
-        WritePicture("probe.qnn", 8, 8);
-        const bool loaded = LoadTexture(150, dataBasePath + "\\cg\\probe.qnn", 0xFF000000);
-        ReleaseTexture(150);
-        return loaded;
-    }
-
-    // True when the motion-script loader really reads scripts (its placeholder reads none).
-    bool MotionsLoad() {
-        folder_.Write("stk/probe.qvn", "HY,0,0,8,8,0,0,3,0,0\r\n");
-        scriptLines(0, 1).code = 0;
-        LoadMotionScript(0, "probe");
-        return scriptLines(0, 1).code == 1;
     }
 
     TempProgramFolder folder_;
@@ -394,13 +383,12 @@ TEST_F(StgFileTest, LayersAndStageTypePicturesAreLoadedByName) {
         if (c.missing == nullptr) {
             EXPECT_EQ(failure, "") << c.type;
         } else {
-            EXPECT_NE(failure.find(std::string("\\cg\\") + c.missing), std::string::npos) << failure;
+            EXPECT_EQ(failure, MissingPicture(c.missing));
         }
     }
 }
 
 TEST_F(StgFileTest, LayerPicturesGoToTheirSlotsAndDashKeepsTheOldPicture) {
-    if (!PicturesLoad()) GTEST_SKIP() << "the platform's LoadTexture is interim";
     WritePicture("main.qpg", 1024, 64);
     WritePicture("front.qpg", 1000, 32);
     WritePicture("far.qpg", 900, 16);
@@ -491,7 +479,7 @@ TEST_F(StgFileTest, TheSampleStagesReadUpToTheirPictures) {
             failure = f.what();
         }
         // The folder holds no pictures: the load reads the whole file and stops at the main layer.
-        EXPECT_NE(failure.find("\\cg\\bg-t" + std::to_string(c.type) + "-main.qpg"), std::string::npos) << failure;
+        EXPECT_EQ(failure, MissingPicture("bg-t" + std::to_string(c.type) + "-main.qpg"));
         EXPECT_EQ(stageType, c.type);
         EXPECT_EQ(stageNumber, c.type == 30 ? 5 : c.type);
         EXPECT_GE(enemyTemplateCount, 1);
@@ -529,13 +517,11 @@ TEST_F(StgFileTest, TheFirstCharacterLoadsTheWeaponPictureOfTheStageAndSelection
     for (const WeaponCase& c : kWeaponCases) {
         selectedWeapon(1) = c.selected;
         const std::string failure = LoadFailure(StageFixture{}, c.stage);  // no weapon picture exists
-        EXPECT_NE(failure.find(std::string("\\cg\\") + c.picture), std::string::npos)
-            << c.stage << " " << c.selected << ": " << failure;
+        EXPECT_EQ(failure, MissingPicture(c.picture)) << c.stage << " " << c.selected;
     }
 }
 
 TEST_F(StgFileTest, TheWeaponSetsThePlayersFactors) {
-    if (!PicturesLoad()) GTEST_SKIP() << "the platform's LoadTexture is interim";
     for (int w = 1; w <= 11; ++w) {
         char name[16];
         std::snprintf(name, sizeof name, "W%03d.qnn", w);
@@ -730,7 +716,6 @@ TEST_F(SpawnTest, PositionSentinelsDrawInOrder) {
 }
 
 TEST_F(SpawnTest, TheEntranceOrTheStanceMotionIsLoaded) {
-    if (!MotionsLoad()) GTEST_SKIP() << "the motion-script loader is a placeholder";
     folder_.Write("stk/antsta1.qvn", "HY,0,0,8,8,0,0,7,0,0\r\n");
     folder_.Write("stk/antkam1.qvn", "HY,0,0,8,8,0,0,9,0,0\r\n");
     for (int offsetX : {999, 50}) {

@@ -61,3 +61,56 @@ TEST(Replay, AWindowClosedDuringThePreparationSavesNothingAndRemovesTheDataFolde
 }
 
 }  // namespace
+
+namespace {
+
+// Steps that capture the same frame each keep their picture and their state file.
+TEST(Replay, StepsThatCaptureTheSameFrameKeepEveryPictureAndStateFile) {
+    const ReplayRun run("replay-same-frame", "shot first\n1 capture second\n1 capture third\n30 end\n", 100);
+    EXPECT_EQ(run.status, 0) << run.Errors();
+    const std::string state = run.NamedState("first");
+    EXPECT_FALSE(state.empty());
+    for (const char* name : {"first", "second", "third"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadPngSize(run.Named(name)).width, 640);
+        EXPECT_EQ(run.NamedState(name), state);  // the same frame
+    }
+}
+
+// The unlocks and rankings are in the state dump, as lists a wait can name.
+TEST(Replay, TheStateDumpCarriesTheUnlocksAndRankingsAndAWaitCanNameThem) {
+    const std::string weapons = "[1,0,1,0,0,0,0,0,0,1]", companions = "[0,1,0,0,1]";
+    const std::string scores =
+        "[[31000,21000,11000],[30000,20000,10000],[30000,20000,10000],[30000,20000,10000],[30000,20000,10000],"
+        "[0,0,0],[0,0,0]]";
+    const std::string hits = "[[10,5,3],[12,6,4]]", damage = "[[1000,500,300],[1200,600,400]]";
+    const ReplayRun run("replay-unlocks", "wait weaponsOwned " + weapons + "\nwait companionsUnlocked " + companions +
+                                              "\nwait scoreRanking " + scores + "\nwait comboHitsRanking " + hits +
+                                              "\nwait comboDamageRanking " + damage + "\n1 capture met\n10 end\n",
+                        200, {}, "", [](const fs::path& game) {
+                            std::string start = ReadBytes(game / "start.ini");
+                            start = WithLine(WithLine(start, 9, "1,0,1,0,0,0,0,0,0,1"), 12, "0,1,0,0,1");
+                            std::ofstream(game / "start.ini", std::ios::binary) << start;
+                            const std::string scr =
+                                WithLine(WithLine(ReadBytes(game / "scr.ini"), 1, "31000,21000,11000"), 10,
+                                         "12,1200,6,600,4,400");
+                            std::ofstream(game / "scr.ini", std::ios::binary) << scr;
+                        });
+    EXPECT_EQ(run.status, 0) << run.Errors();
+    const std::string met = run.NamedState("met");
+    EXPECT_EQ(StateValue(met, "weaponsOwned"), weapons);
+    EXPECT_EQ(StateValue(met, "companionsUnlocked"), companions);
+    EXPECT_EQ(StateValue(met, "scoreRanking"), scores);
+    EXPECT_EQ(StateValue(met, "comboHitsRanking"), hits);
+    EXPECT_EQ(StateValue(met, "comboDamageRanking"), damage);
+}
+
+// --frames ends the run while a wait is still pending, as a wait that was not met (status 3).
+TEST(Replay, FramesBoundTheRunWhileAWaitIsPending) {
+    const ReplayRun run("replay-frames-bound", "wait screenMode 5\n", 100, {}, "--wait-limit 2000");
+    EXPECT_EQ(run.status, 3) << run.Errors();
+    EXPECT_EQ(StateNumber(run.state, "frame"), static_cast<double>(run.progress + 100));
+    EXPECT_NE(run.Errors().find("screenMode did not become 5 by frame"), std::string::npos) << run.Errors();
+}
+
+}  // namespace

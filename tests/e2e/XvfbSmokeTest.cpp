@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -66,6 +67,11 @@ TEST(XvfbSmoke, ScriptedKeysPlayIntoTheFirstStageOnARealWindow) {
         Capture("command -v ffmpeg").empty())
         GTEST_SKIP() << "Xvfb, xdotool or ffmpeg is not installed";
     const fs::path game = MakeSampleGameCopy("xvfb-play");
+    // start.ini with bare line feeds, which the reader takes as line ends and the save never writes: after the
+    // close the file shows whether the save ran.
+    std::string settings = ReadBytes(game / "start.ini");
+    settings.erase(std::remove(settings.begin(), settings.end(), '\r'), settings.end());
+    std::ofstream(game / "start.ini", std::ios::binary) << settings;
     const std::string display = ":" + std::to_string(250 + getpid() % 200);
     pid_t server = Spawn({"Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {});
     ASSERT_GT(server, 0);
@@ -115,7 +121,9 @@ TEST(XvfbSmoke, ScriptedKeysPlayIntoTheFirstStageOnARealWindow) {
     kill(gamePid, SIGTERM);
     EXPECT_EQ(WaitForExit(gamePid, std::chrono::seconds(20)), 0);
     EXPECT_FALSE(fs::exists(game / "temp"));
-    EXPECT_TRUE(fs::exists(game / "start.ini"));
+    const std::string saved = ReadBytes(game / "start.ini");
+    EXPECT_NE(saved, settings) << "start.ini was not saved";
+    EXPECT_NE(saved.find("\r\n"), std::string::npos) << saved;
     kill(server, SIGTERM);
     WaitForExit(server, std::chrono::seconds(5));
 }

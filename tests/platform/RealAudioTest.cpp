@@ -100,6 +100,21 @@ TEST_F(RealAudioTest, WaveEffectIsMixedIntoTheOutput) {
     EXPECT_EQ(soundBuffers(20).chunk, nullptr);
 }
 
+// Shut-down releases buffers 1..200 with the device; buffer 0 is not the game's and keeps its sound.
+TEST_F(RealAudioTest, TheReleaseFreesBuffersOneTo200AndLeavesBufferZero) {
+    for (int buffer : {0, 1, 200}) LoadSoundBuffer(buffer, dataBasePath + "\\def\\hit.qv3");
+    Mix_Chunk* const zero = soundBuffers(0).chunk;
+    ASSERT_NE(zero, nullptr);
+    ReleaseSoundBuffers();
+    EXPECT_FALSE(directSoundOpen);
+    EXPECT_TRUE(soundBuffers(0).loaded);
+    EXPECT_EQ(soundBuffers(0).chunk, zero);
+    for (int buffer : {1, 200}) {
+        EXPECT_FALSE(soundBuffers(buffer).loaded) << buffer;
+        EXPECT_EQ(soundBuffers(buffer).chunk, nullptr) << buffer;
+    }
+}
+
 // The mixer could read an Ogg tune (or any sound format it knows) saved under a sound's name; the buffers
 // take wave data only, as on the recording backend.
 TEST_F(RealAudioTest, ASoundFileThatIsNoWaveLeavesTheBufferEmpty) {

@@ -146,6 +146,32 @@ TEST_F(RecordingBackendTest, PngPicturesWhoseChunksClaimMoreThanTheFileHoldsAreR
     }
 }
 
+// A picture the game needs names the file it was looked for in: the file-system path, with the real spelling
+// of the parts that exist, or, when it leads out of the program folder, the game path with the system's
+// separators.
+TEST_F(RecordingBackendTest, APictureThatCannotBeLoadedFailsNamingTheFileItLookedFor) {
+    std::filesystem::create_directories(folder_ / "cg" / "Faces");
+    const struct {
+        std::string gamePath, shown;
+    } cases[] = {
+        {GamePath("kage.qtt"), (folder_ / "cg" / "kage.qtt").string()},
+        {GamePath("faces\\tial1.qnn"), (folder_ / "cg" / "Faces" / "tial1.qnn").string()},
+        {rt::ProgramFolder() + "\\..\\kage.qtt", rt::ProgramFolder() + "/../kage.qtt"},
+    };
+    for (const auto& c : cases) {
+        try {
+            LoadTextureOrFail(4, c.gamePath, 0);
+            ADD_FAILURE() << c.gamePath << " loaded";
+        } catch (const rt::RuntimeFailure& failure) {
+            EXPECT_EQ(std::string(failure.what()), "cannot load the picture " + c.shown);
+        }
+    }
+    LoadPicture(5, "there.qnn", 4, 2, Solid(0xFFFFFFFF));
+    ReleaseTexture(5);
+    LoadTextureOrFail(5, GamePath("THERE.qnn"), 0);
+    EXPECT_EQ(TextureWidth(5), 4);
+}
+
 TEST_F(RecordingBackendTest, ReleaseDevicesEmptiesSlotsOneToTwoHundredOnly) {
     for (int slot : {0, 1, 100, 200}) LoadPicture(slot, "p" + std::to_string(slot) + ".qnn", 4, 4, Solid(0xFFFFFFFF));
     ReleaseDevices();
@@ -249,13 +275,17 @@ TEST_F(RecordingBackendTest, SpriteBatchStartsNormalAndPutsBackTheStateItFound) 
     EXPECT_EQ(CurrentDestBlend(), DestBlend::One);
 }
 
-TEST_F(RecordingBackendTest, MessagesAreRecordedAndWrittenToStandardError) {
+TEST_F(RecordingBackendTest, MessagesAreRecordedWithTheirIconAndWrittenToStandardError) {
     ::testing::internal::CaptureStderr();
-    ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.");
+    ShowMessage("Failed.", "Could not initialize DirectSound.  This sample is exiting.", MessageKind::Information);
+    ShowMessage("エラー？？", "DXが対応していない可能性があります‥？");
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors, "Failed.: Could not initialize DirectSound.  This sample is exiting.\n");
-    ASSERT_EQ(Recorded().messages.size(), 1u);
+    EXPECT_EQ(errors, "Failed.: Could not initialize DirectSound.  This sample is exiting.\n"
+                      "エラー？？: DXが対応していない可能性があります‥？\n");
+    ASSERT_EQ(Recorded().messages.size(), 2u);
     EXPECT_EQ(Recorded().messages[0].title, "Failed.");
+    EXPECT_EQ(Recorded().messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(Recorded().messages[1].kind, MessageKind::Plain);  // no icon unless asked for
 }
 
 TEST_F(RecordingBackendTest, SwitchingBackendsReleasesTexturesAndResetRestoresStartUp) {

@@ -6,7 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -384,38 +385,56 @@ TEST_F(HukugouShoriTest, MissingPictureKeepsTheNewNameAndStartsNothing) {
     EXPECT_FALSE(TextureLoaded(103));
 }
 
+// Every frame-animation list of the sample starts on its picture, made at the size the sample gives it; the
+// first three entries hold what the start-up loaded.
 TEST_F(HukugouShoriTest, SampleListsStartOnPicturesTheSampleProvides) {
     const fs::path sample = fs::path(SIDEBRAWL_SOURCE_DIR) / "sample";
     std::ifstream pictureLines(sample / "pictures.txt");
-    std::set<std::string> pictures;
-    for (std::string line; std::getline(pictureLines, line);)
-        if (line.rfind("cg/", 0) == 0) pictures.insert(line.substr(3, line.find(' ') - 3));
+    std::map<std::string, std::pair<int, int>> sizes;  // cg picture -> width, height
+    for (std::string line; std::getline(pictureLines, line);) {
+        std::istringstream fields(line);
+        std::string path;
+        int width = 0, height = 0;
+        if (fields >> path >> width >> height && path.rfind("cg/", 0) == 0) sizes[path.substr(3)] = {width, height};
+    }
+    auto writeSamplePicture = [&](const std::string& picture) {
+        ASSERT_EQ(sizes.count(picture), 1u) << picture << " is not in the sample";
+        WritePicture(picture, sizes[picture].first, sizes[picture].second);
+    };
+    for (int entry = 1; entry <= 3; ++entry) {
+        writeSamplePicture(effectTextureNames(entry));
+        ASSERT_TRUE(LoadTexture(99 + entry, dataBasePath + "\\cg\\" + effectTextureNames(entry), 0x000000FF));
+    }
     int lists = 0;
     for (const auto& file : fs::directory_iterator(sample / "game" / "stk")) {
         if (file.path().extension() != ".qvf") continue;
         ++lists;
         fs::copy_file(file.path(), folder_ / "stk" / file.path().filename());
         const std::string name = file.path().stem().string();
-        // The first start may have to load the picture; the second finds it cached whatever the load did.
-        StartActorEffect(9, name, 0, 0, 3, 0);
-        actorEffects(9, 1).layer = 0;
+        SCOPED_TRACE(name);
+        // The list's first line names its picture; a PNG or TGA picture is read from the .qnn of its stem.
+        std::ifstream list(file.path());
+        std::string first;
+        std::getline(list, first);
+        const std::string listed = first.substr(1, first.find('"', 1) - 1);
+        const std::string picture = fs::path(listed).stem().string() + ".qnn";
+        if (!fs::exists(folder_ / "temp" / "cg" / picture)) writeSamplePicture(picture);
+
         StartActorEffect(9, name, 0, 0, 3, 0);
         const ActorEffect& r = actorEffects(9, 1);
-        EXPECT_EQ(r.layer, 3) << name;
-        EXPECT_GT(r.frameDuration(1), 0) << name;
-        EXPECT_EQ(pictures.count(effectTextureNames(r.texture - 99)), 1u) << name;
+        EXPECT_EQ(r.layer, 3);
+        EXPECT_GT(r.frameDuration(1), 0);
+        ASSERT_GE(r.texture, 100);
+        EXPECT_EQ(effectTextureNames(r.texture - 99), picture);
+        EXPECT_TRUE(TextureLoaded(r.texture));
+        EXPECT_EQ(TextureWidth(r.texture), sizes[picture].first);
+        EXPECT_EQ(TextureHeight(r.texture), sizes[picture].second);
         actorEffects(9, 1).layer = 0;
     }
     EXPECT_GT(lists, 0);
 }
 
-// Needs the platform's real LoadTexture (the recording backend loading true surfaces); skipped while the
-// interim platform answers false to every load.
-TEST_F(HukugouShoriTest, NewPictureIsLoadedIntoTheCacheSlot_NeedsRealLoadTexture) {
-    WritePicture("probe.qnn", 8, 8);
-    if (!LoadTexture(110, dataBasePath + "\\cg\\probe.qnn", 0xFF000000)) GTEST_SKIP() << "LoadTexture is interim";
-    ReleaseTexture(110);
-
+TEST_F(HukugouShoriTest, NewPictureIsLoadedIntoTheCacheSlot) {
     WritePicture("spark.qnn", 256, 128);
     WriteFrames("EFFdam1", "spark.png", 3);
     StartActorEffect(8, "EFFdam1", 300, 200, 3, 0);

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/DX3DM.h"
 #include "platform/Recording.h"
 #include "runtime/Failure.h"
 #include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
+#include "support/TempFolder.h"
 #include "support/UnwritableFolder.h"
 
 namespace {
@@ -129,17 +131,28 @@ TEST_F(MainLoopDispatch, TheFrameContractAdvancesTheClocksAndWraps) {
     EXPECT_EQ(Recorded().clears, 2);
 }
 
-TEST_F(MainLoopDispatch, AFailureInsideAFrameEndsThroughTheShutDownOnce) {
+// A trapped failure shows no message box; the program's one line on standard error says why it ended.
+TEST_F(MainLoopDispatch, AFailureInsideAFrameEndsThroughTheShutDownOnceWithOneLineOnStandardError) {
+    TempProgramFolder folder;
+    ResetSettingsState();
     ClearRecording();
+    ShowMouseCursor(false);
+    int status = -1;
+    ::testing::internal::CaptureStderr();
     try {
         RunScreenFrame([] { rt::Fail("test failure"); });
-        FAIL() << "the frame did not end the program";
     } catch (const rt::EndProgram& end) {
-        EXPECT_EQ(end.status, kExitTrappedFailure);
+        status = end.status;
     }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "sidebrawl: run-time failure: test failure\n");
+    EXPECT_EQ(status, kExitTrappedFailure);
+    EXPECT_TRUE(Recorded().messages.empty());
     EXPECT_EQ(Recorded().presents, 0);
-    // A second end (a close event after the trap) does not run the shut-down again.
+    EXPECT_TRUE(MouseCursorShown()) << "the shut-down did not run";
+    // A second end (a close event after the trap) does not run the shut-down again: nothing shows the cursor.
+    ShowMouseCursor(false);
     EXPECT_THROW(ShutDownAndEnd(kExitOk), rt::EndProgram);
+    EXPECT_FALSE(MouseCursorShown());
 }
 
 }  // namespace
@@ -219,6 +232,8 @@ TEST(ShutDown, ASaveThatFailsEndsAtOnceWithAReportWhereverTheShutDownRuns) {
             }
         }
         EXPECT_EQ(status, kExitStartupFailure);
+        // The end is final: a later close, with the folder writable again, neither saves nor removes anything.
+        EXPECT_THROW(ShutDownAndEnd(kExitOk), rt::EndProgram);
         EXPECT_EQ(Recorded().messages.size(), 1u);
         const std::string report = Recorded().messages.empty() ? "" : Recorded().messages[0].text;
         EXPECT_NE(report.find("start.ini"), std::string::npos) << report;
@@ -228,13 +243,45 @@ TEST(ShutDown, ASaveThatFailsEndsAtOnceWithAReportWhereverTheShutDownRuns) {
         EXPECT_EQ(start, "old start.ini");
         EXPECT_EQ(scores, "old scr.ini");
         EXPECT_TRUE(fs::exists(folder / "temp" / "cg"));
-        // The end is final: a later close runs nothing more.
-        EXPECT_THROW(ShutDownAndEnd(kExitOk), rt::EndProgram);
-        EXPECT_EQ(Recorded().messages.size(), 1u);
     }
     ResetSettingsState();
     ResetFormState();
     fs::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a sound device the start-up shows its information box (the one OK button), removes the data folder
+// it has just prepared, saves nothing and ends.
+TEST(StartUp, WithoutASoundDeviceShowsTheInformationBoxAndEndsThroughTheShutDown) {
+    SelectBackend(BackendKind::Recording);
+    ResetFormState();
+    ResetSettingsState();
+    ClearRecording();
+    TempProgramFolder folder;
+    folder.Write("start.ini", "old start.ini");
+    folder.Write("scr.ini", "old scr.ini");
+    SetRecordedSoundDevice(false);
+    int status = -1;
+    try {
+        Form_Load();
+    } catch (const rt::EndProgram& end) {
+        status = end.status;
+    }
+    SetRecordedSoundDevice(true);
+    EXPECT_EQ(status, kExitStartupFailure);
+    ASSERT_EQ(Recorded().messages.size(), 1u);
+    const MessageRecord& box = Recorded().messages[0];
+    EXPECT_EQ(box.title, "Failed.");
+    EXPECT_EQ(box.text, "Could not initialize DirectSound.  This sample is exiting.");
+    EXPECT_EQ(box.kind, MessageKind::Information);
+    EXPECT_TRUE(MouseCursorShown());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "temp"));
+    EXPECT_EQ(folder.Read("start.ini"), "old start.ini");
+    EXPECT_EQ(folder.Read("scr.ini"), "old scr.ini");
+    ResetFormState();
 }
 
 }  // namespace
