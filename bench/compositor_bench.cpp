@@ -34,11 +34,13 @@ struct Kind {
 void Run(benchmark::State& state, const Kind& kind, bool offScreen) {
     Compositor compositor;
     compositor.SetBandCount(1);
-    const Picture picture = MakePicture(kind.size, kind.size, kind.filter, kind.alpha);
+    // A cell inside a sheet, as the game's pictures are cut.
+    const Picture picture = MakePicture(kind.size + 32, kind.size + 32, kind.filter, kind.alpha);
     std::vector<DrawRecord> draws;
     for (int i = 0; i < 1000; ++i) {
         DrawRecord d;
-        d.srcRight = d.srcBottom = kind.size;
+        d.srcLeft = d.srcTop = 16;
+        d.srcRight = d.srcBottom = 16 + kind.size;
         d.scaleX = d.scaleY = kind.scale;
         d.centreX = d.centreY = kind.size / 2;
         d.rotation = kind.rotation == 0 ? 0.0f : kind.rotation + 0.01f * static_cast<float>(i);

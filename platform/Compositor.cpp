@@ -64,6 +64,23 @@ struct LinearSampler {
     }
 };
 
+// The same where the four texels all lie in the picture, as they do inside a cell of a sheet.
+struct InnerLinearSampler {
+    const uint32_t* texels;
+    int width;
+    SIDEBRAWL_INLINE Px operator()(int64_t u, int64_t v) const {
+        const int64_t su = u - kHalf, sv = v - kHalf;
+        const uint32_t* top = texels + (sv >> 32) * width + (su >> 32);
+        const auto fx = static_cast<uint32_t>(su >> 24) & 0xFFu, fy = static_cast<uint32_t>(sv >> 24) & 0xFFu;
+        return P::Bilinear(top, top + width, fx, fy);
+    }
+    // Whether the samples of the points u and v, and so of every point between them, are inner ones.
+    bool Inner(int64_t u, int64_t v, int height) const {
+        const int64_t column = (u - kHalf) >> 32, row = (v - kHalf) >> 32;
+        return column >= 0 && column + 1 < width && row >= 0 && row + 1 < height;
+    }
+};
+
 #if defined(__SSE2__)
 using Pairs = pixel::Sse2Pairs;
 #endif
@@ -149,13 +166,13 @@ void WithBlend(Blend blend, uint32_t colour, Work&& work) {
 }
 
 // The pixels of a row whose texture coordinate base + x · step lies in [low, high), within [x0, x1), widened by
-// one pixel on each side against rounding (the exact ends are decided in fixed point).
-void EstimateSpan(double base, double step, double low, double high, int& x0, int& x1) {
+// one pixel on each side against rounding (the exact ends are decided in fixed point); perStep is 1 / step.
+void EstimateSpan(double base, double step, double perStep, double low, double high, int& x0, int& x1) {
     if (step == 0) {
         if (!(base >= low && base < high)) x1 = x0;
         return;
     }
-    double from = (low - base) / step, to = (high - base) / step;
+    double from = (low - base) * perStep, to = (high - base) * perStep;
     if (from > to) std::swap(from, to);
     if (!(from < x1 + 1.0) || !(to > x0 - 1.0)) {
         x1 = x0;
@@ -366,6 +383,7 @@ void Compositor::Carry(const Command& c, int band, int bands) {
     // A pixel is covered when its point lies in the shown rectangle, decided in 32.32 fixed point.
     const PixelRect& t = c.texels;
     const int64_t du = std::llround(c.dudx * kOne), dv = std::llround(c.dvdx * kOne);
+    const double perDu = c.dudx == 0 ? 0 : 1 / c.dudx, perDv = c.dvdx == 0 ? 0 : 1 / c.dvdx;
     const int64_t left = int64_t{t.left} << 32, top = int64_t{t.top} << 32;
     const auto width = static_cast<uint64_t>(t.right - t.left) << 32, height = static_cast<uint64_t>(t.bottom - t.top) << 32;
     auto covered = [&](int64_t u, int64_t v) {
@@ -373,12 +391,13 @@ void Compositor::Carry(const Command& c, int band, int bands) {
     };
     const NearestSampler nearest{picture.texels.data(), picture.width};
     const LinearSampler linear{picture.texels.data(), picture.width, picture.height};
+    const InnerLinearSampler inner{picture.texels.data(), picture.width};
     WithBlend(static_cast<Blend>(c.blend), c.colour, [&]<Blend B, bool Modulated>() {
         for (int y = y0; y < y1; y += bands) {
             const double ur = c.u0 + y * c.dudy, vr = c.v0 + y * c.dvdy;
             int from = x0, to = x1;
-            EstimateSpan(ur, c.dudx, t.left, t.right, from, to);
-            EstimateSpan(vr, c.dvdx, t.top, t.bottom, from, to);
+            EstimateSpan(ur, c.dudx, perDu, t.left, t.right, from, to);
+            EstimateSpan(vr, c.dvdx, perDv, t.top, t.bottom, from, to);
             if (from >= to) continue;
             int64_t u = std::llround((ur + from * c.dudx) * kOne), v = std::llround((vr + from * c.dvdx) * kOne);
             while (from < to && !covered(u, v)) {
@@ -395,7 +414,11 @@ void Compositor::Carry(const Command& c, int band, int bands) {
             if (from >= to) continue;
             uint32_t* out = &pixels_[static_cast<size_t>(y) * kWidth + from];
             if (picture.filter == TextureFilter::Linear) {
-                SampleRow<B, Modulated>(out, to - from, u, v, du, dv, linear, colour);
+                if (inner.Inner(u, v, picture.height) && inner.Inner(lastU, lastV, picture.height)) {
+                    SampleRow<B, Modulated>(out, to - from, u, v, du, dv, inner, colour);
+                } else {
+                    SampleRow<B, Modulated>(out, to - from, u, v, du, dv, linear, colour);
+                }
             } else {
                 SampleRow<B, Modulated>(out, to - from, u, v, du, dv, nearest, colour);
             }

@@ -54,6 +54,9 @@ struct Scalar {
                                         uint32_t fy) {
         return Lerp(Lerp(Widen(t00), Widen(t01), fy), Lerp(Widen(t10), Widen(t11), fy), fx);
     }
+    static SIDEBRAWL_INLINE Px Bilinear(const uint32_t* top, const uint32_t* bottom, uint32_t fx, uint32_t fy) {
+        return Bilinear(top[0], top[1], bottom[0], bottom[1], fx, fy);
+    }
 
     template <Blend B>
     static SIDEBRAWL_INLINE void Put(uint32_t& d, Px s) {
@@ -96,19 +99,33 @@ struct Sse2 {
     }
 
     static SIDEBRAWL_INLINE Px Modulate(Px t, Px colour) { return Div255(_mm_mullo_epi16(t, colour)); }
-    // Both columns' pairs of rows in one register (lanes 0..3 the left column, 4..7 the right one).
     static SIDEBRAWL_INLINE Px Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
                                         uint32_t fy) {
+        return BilinearRows(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)),
+                                               _mm_cvtsi32_si128(static_cast<int>(t10))),
+                            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t01)),
+                                               _mm_cvtsi32_si128(static_cast<int>(t11))),
+                            fx, fy);
+    }
+    // The same from two texels side by side in each of two rows, as they lie in a picture.
+    static SIDEBRAWL_INLINE Px Bilinear(const uint32_t* top, const uint32_t* bottom, uint32_t fx, uint32_t fy) {
+        return BilinearRows(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), fx, fy);
+    }
+    // top holds (t00, t10) and bottom (t01, t11) in their low 8 bytes. Each channel of the top texel is set
+    // beside the bottom one's and weighed by one multiply-add, first between the rows, then between the
+    // columns.
+    static SIDEBRAWL_INLINE Px BilinearRows(__m128i top, __m128i bottom, uint32_t fx, uint32_t fy) {
         const __m128i zero = _mm_setzero_si128();
-        const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)),
-                                                                 _mm_cvtsi32_si128(static_cast<int>(t10))),
-                                              zero);
-        const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t01)),
-                                                                    _mm_cvtsi32_si128(static_cast<int>(t11))),
-                                                 zero);
-        const __m128i rows = _mm_srli_epi16(_mm_add_epi16(Times(top, 256 - fy), Times(bottom, fy)), 8);
-        const __m128i right = _mm_unpackhi_epi64(rows, rows);
-        return _mm_srli_epi16(_mm_add_epi16(Times(rows, 256 - fx), Times(right, fx)), 8);
+        const __m128i pairs = _mm_unpacklo_epi8(top, bottom);
+        const __m128i rowWeights = _mm_set1_epi32(static_cast<int>(fy << 16 | (256 - fy)));
+        const __m128i left = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), rowWeights), 8);
+        const __m128i right = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), rowWeights), 8);
+        const __m128i columns = _mm_packs_epi32(left, right);
+        const __m128i sideBySide = _mm_unpacklo_epi16(columns, _mm_unpackhi_epi64(columns, columns));
+        const __m128i columnWeights = _mm_set1_epi32(static_cast<int>(fx << 16 | (256 - fx)));
+        const __m128i weighed = _mm_srai_epi32(_mm_madd_epi16(sideBySide, columnWeights), 8);
+        return _mm_packs_epi32(weighed, weighed);
     }
 
     template <Blend B>
