@@ -2,13 +2,11 @@
 // carried out over bands of rows on several threads.
 #include "platform/Compositor.h"
 
-#include "platform/PixelOps.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string>
 
+#include "platform/PixelOps.h"
 
 namespace platform {
 
@@ -178,8 +176,8 @@ void EstimateSpan(double base, double step, double perStep, double low, double h
         x1 = x0;
         return;
     }
-    x0 = std::max(x0, static_cast<int>(std::floor(from)) - 1);
-    x1 = std::min(x1, static_cast<int>(std::ceil(to)) + 2);
+    x0 = static_cast<int>(std::max<double>(x0, std::floor(from) - 1));
+    x1 = static_cast<int>(std::min<double>(x1, std::ceil(to) + 2));
 }
 
 }  // namespace
@@ -329,10 +327,11 @@ void Compositor::DrawSprite(const Picture& picture, const DrawRecord& draw) {
     const double minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
     if (!(maxX > 0 && minX < kWidth && maxY > 0 && minY < kHeight)) return;  // wholly outside (or not finite)
     c.kind = Command::Sampled;
-    c.pixels = PixelRect{std::max(0, static_cast<int>(std::floor(minX - 0.5))),
-                         std::max(0, static_cast<int>(std::floor(minY - 0.5))),
-                         std::min(kWidth, static_cast<int>(std::ceil(maxX - 0.5)) + 1),
-                         std::min(kHeight, static_cast<int>(std::ceil(maxY - 0.5)) + 1)};
+    // Pixel x is covered only if its centre x + ½ lies between minX and maxX (clamped before conversion, as
+    // a scale may reach any single-precision size).
+    auto pixelIndex = [](double at, int size) { return static_cast<int>(std::clamp(at, 0.0, double(size))); };
+    c.pixels = PixelRect{pixelIndex(std::floor(minX - 0.5), kWidth), pixelIndex(std::floor(minY - 0.5), kHeight),
+                         pixelIndex(std::ceil(maxX - 0.5) + 1, kWidth), pixelIndex(std::ceil(maxY - 0.5) + 1, kHeight)};
     const double qx = 0.5 - cx - dx, qy = 0.5 - cy - dy;  // q of pixel (0, 0)
     c.u0 = draw.srcLeft + (qx * cosA + qy * sinA + cx) / scaleX;
     c.v0 = draw.srcTop + (-qx * sinA + qy * cosA + cy) / scaleY;

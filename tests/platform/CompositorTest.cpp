@@ -203,6 +203,7 @@ TEST(Compositor, DrawsWhollyOutsideTheBufferAreNeverCarriedOut) {
         {"turned far left", 1, 0.7f, -200, 100, false}, {"scaled below", 2, 0.3f, 300, 560, false},
         {"mirrored past the left", -1, 0, 0, 100, false}, {"one column in", 1, 0, -31, 100, true},
         {"turned across the top", 1, 0.7f, 300, -20, true}, {"mirrored one column in", -1, 0, 1, 100, true},
+        {"scaled past any screen", 1e30f, 0.3f, 300, 200, true}, {"scaled to nothing", 1e-30f, 0.3f, 300, 200, false},
     };
     Compositor compositor;
     compositor.Finish();
