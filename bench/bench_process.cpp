@@ -18,6 +18,7 @@
 
 #include "platform/rijn.h"
 #include "runtime/Paths.h"
+#include "bench/SampleGame.h"
 #include "tests/support/RunProcess.h"
 
 namespace fs = std::filesystem;
@@ -41,34 +42,9 @@ constexpr char kPlayKeys[] =
     "800 Right down\n1000 Right up\n1010 Z down\n1012 Z up\n1100 X down\n1180 X up\n";
 constexpr long kPlayFrames = 3000;
 
-fs::path BuildFolder() { return fs::canonical("/proc/self/exe").parent_path().parent_path(); }
-
-// A scratch folder under the system's temporary folder, removed at the end.
-struct Scratch {
-    fs::path root = fs::temp_directory_path() / ("sidebrawl-bench-process-" + std::to_string(::getpid()));
-    Scratch() { fs::create_directories(root); }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
-const Scratch& Folder() {
-    static Scratch scratch;
-    return scratch;
-}
-
-// The sample game folder, made once per run.
-const fs::path& SampleGame() {
-    static const fs::path game = [] {
-        const fs::path made = Folder().root / "sample";
-        const std::string sampleSources = (fs::path(SIDEBRAWL_SOURCE_DIR) / "sample").string();
-        if (support::RunProcess({(BuildFolder() / "make-sample-game").string(), sampleSources, made.string()}) != 0)
-            return fs::path();
-        return made;
-    }();
-    return game;
-}
+using bench::BuildFolder;
+using bench::Folder;
+using bench::SampleGame;
 
 // The sample folder with 100 MiB more of enciphered pictures (random bytes: every file is deciphered and
 // written out; none is loaded as a picture).

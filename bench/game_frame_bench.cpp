@@ -8,10 +8,12 @@
 //   with their weapons) and ten attached frame animations each, half behind and half in front;
 // - the whole HUD with a popping combo, the charge bar, the move caption and its glow, and ten damage
 //   numbers in flight.
-// Drawn through the recording backend (the game's own cost) and through SDL's software renderer on the
-// offscreen driver (the whole frame). Counters, each beside its goal: ms per frame (goal 1 ms recording,
-// 8 ms software), the share of the 16.7 ms frame, the game's heap allocations per frame (global operator
-// new, goal 0) and SDL's (SDL_malloc and friends, for information), draws per frame.
+// Drawn through the recording backend (the game's own cost) and through the compositor on the offscreen
+// driver (the whole frame, on one band and on the program's default bands); and the frame's draw list drawn
+// in turns by the compositor and by SDL's software renderer, the yardstick. Counters, each beside its goal:
+// ms per frame (goal 1 ms recording, 8 ms the compositor), the share of the 16.7 ms frame, the game's heap
+// allocations per frame (global operator new, goal 0) and SDL's (SDL_malloc and friends, for information),
+// draws per frame; beside SDL: sdl_ms and the ratio (goal 15).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 #include <new>
 #include <string>
 
@@ -30,7 +33,10 @@
 #include "actors/gameMain.h"
 #include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "bench/SdlRendererReference.h"
 #include "platform/Backend.h"
+#include "platform/BackendInterface.h"
+#include "platform/Compositor.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
 #include "platform/sound.h"
@@ -102,7 +108,8 @@ constexpr long kRestartEvery = 500;  // frames after which the particles are put
 constexpr int16_t kGhostCount = 19;  // ZAN 19: ghosts at history steps 5, 10, ... 100
 constexpr int16_t kEffectEntries = 10;
 constexpr int kGameSlots[] = {1, 3, 4, 5, 6, 7, 8, 9, 10};
-constexpr int kEnemyTextureSlot = 20;  // enemy texture-cache entry e is slot e + 19
+constexpr int kEnemyTextureSlot = 20;
+constexpr double kViewLeft = 680;  // the world x at the view's left edge while the frame runs  // enemy texture-cache entry e is slot e + 19
 
 // Kind 3, one emission per tick in 16 directions, particles of 32 × 32 turning and circling for the run.
 constexpr char kParticleDefinition[] =
@@ -204,12 +211,15 @@ void Load(const Picture& p) {
     if (!LoadTexture(p.slot, dataBasePath + "\\cg\\" + p.file, p.colorKey, p.filter)) abort();
 }
 
-void LoadPictures(const Stage& stage) {
-    for (const Picture& p : kPictures) Load(p);
-    for (int i = 0; i < 2; ++i) Load(stage.pictures[i]);
-    for (int e = 0; e < 6; ++e) Load({"zsmp1.qnn", kEnemyTextureSlot + e, 0, 0, 0, 0xFF000000, kLinear});
-    for (int16_t slot = 5; slot <= 10; ++slot) Load({"Wsmp.qnn", 29 + slot, 0, 0, 0, 0xFF000000, kLinear});
+template <typename Each>
+void ForEachPicture(const Stage& stage, Each each) {
+    for (const Picture& p : kPictures) each(p);
+    for (int i = 0; i < 2; ++i) each(stage.pictures[i]);
+    for (int e = 0; e < 6; ++e) each({"zsmp1.qnn", kEnemyTextureSlot + e, 0, 0, 0, 0xFF000000, kLinear});
+    for (int slot = 5; slot <= 10; ++slot) each({"Wsmp.qnn", 29 + slot, 0, 0, 0, 0xFF000000, kLinear});
 }
+
+void LoadPictures(const Stage& stage) { ForEachPicture(stage, Load); }
 
 // Ten frame animations on a slot, half behind it and half in front, every other one additive; each
 // frame lasts longer than a restart period.
@@ -355,7 +365,8 @@ void SetUpPlay(const Stage& stage) {
         popupValue(i) = 60 * i;
         popupAge(i) = static_cast<int16_t>(8 * i);
     }
-    for (int e = 1; e <= kEmitters; ++e) SpawnParticleEffect("bench", 60.0 + 35 * e, 240);
+    // Spread over the view (world x 680..1320), each circling within forty pixels of its point.
+    for (int e = 1; e <= kEmitters; ++e) SpawnParticleEffect("bench", kViewLeft + 60.0 + 35 * e, 140 + 15 * e);
     // The particles fill their emitters and every trail fills its hundred history steps.
     for (int frame = 0; frame < kAllocatableParticles + 10; ++frame) {
         RefreshFrame();
@@ -384,6 +395,7 @@ void RunFrames(benchmark::State& state, double goalMs) {
         const auto t0 = std::chrono::steady_clock::now();
         RefreshFrame();
         RunGameFrame();
+        Present();  // the drawing is carried out by then
         spent += std::chrono::steady_clock::now() - t0;
         Recording& r = Recorded();  // kept at their capacity: the recording allocates nothing per frame
         benchmark::DoNotOptimize(r.draws.data());
@@ -409,6 +421,12 @@ void RunFrames(benchmark::State& state, double goalMs) {
 
 // The play state is built and warmed up on the recording backend, then the frames run on the backend
 // asked for.
+// The benchmark's argument: the compositor's bands, 0 for the program's default.
+int DrawBands(const benchmark::State& state) {
+    return state.range(0) > 0 ? static_cast<int>(state.range(0)) : platform::DefaultBandCount();
+}
+void SetBands(const benchmark::State& state) { SetDrawBands(DrawBands(state)); }
+
 void BenchmarkOn(benchmark::State& state, BackendKind backend, const Stage& stage, double goalMs) {
     ResetPlatformState();
     const fs::path folder = MakeProgramFolder();
@@ -419,10 +437,64 @@ void BenchmarkOn(benchmark::State& state, BackendKind backend, const Stage& stag
         SelectBackend(BackendKind::Sdl);
         Hooks().paced = false;
         InitDirect3D();
+        SetBands(state);
     }
     SetInjectedKey(88, true);
     LoadPictures(stage);
     RunFrames(state, goalMs);
+    ResetPlatformState();
+    fs::remove_all(folder);
+}
+
+// The frame's draw list, recorded once on the recording backend, drawn in turns by the compositor and by
+// SDL's software renderer in the same run: ms (the compositor) beside sdl_ms and their ratio.
+void DrawListBeside(benchmark::State& state, const Stage& stage) {
+    ResetPlatformState();
+    const fs::path folder = MakeProgramFolder();
+    SetUpPlay(stage);
+    SetInjectedKey(88, true);
+    LoadPictures(stage);
+    Recording& r = Recorded();
+    RefreshFrame();
+    RunGameFrame();
+    const std::vector<DrawRecord> draws = r.draws;
+    const std::vector<TextRecord> texts = r.texts;
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SelectBackend(BackendKind::Sdl);
+    Hooks().paced = false;
+    InitDirect3D();
+    SetBands(state);
+    LoadPictures(stage);
+    auto reference = std::make_unique<SdlRendererReference>();  // gone before the platform closes SDL_ttf
+    ForEachPicture(stage, [&](const Picture& p) {
+        std::string bytes;
+        rt::ReadWholeFile(rt::MapPath(dataBasePath + "\\cg\\" + p.file), bytes);
+        if (SDL_Surface* decoded = platform::DecodePicture(bytes, p.colorKey)) {
+            reference->SetPicture(p.slot, decoded, p.filter);
+            SDL_FreeSurface(decoded);
+        }
+    });
+    std::chrono::steady_clock::duration ours{}, theirs{};
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        DrawThroughPlatform(draws, texts);
+        const auto t1 = std::chrono::steady_clock::now();
+        reference->Draw(draws, texts);
+        theirs += std::chrono::steady_clock::now() - t1;
+        ours += t1 - t0;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double ms = std::chrono::duration<double, std::milli>(ours).count() / n;
+    const double sdlMs = std::chrono::duration<double, std::milli>(theirs).count() / n;
+    state.counters["ms"] = ms;
+    state.counters["sdl_ms"] = sdlMs;
+    state.counters["ratio"] = sdlMs / ms;
+    state.counters["goal_ratio"] = 15;
+    state.counters["draws"] = static_cast<double>(draws.size());
+    state.counters["bands"] = DrawBands(state);
+    reference.reset();
     ResetPlatformState();
     fs::remove_all(folder);
 }
@@ -433,16 +505,23 @@ void BM_HeaviestFrameType1Recording(benchmark::State& state) {
 void BM_HeaviestFrameType3Recording(benchmark::State& state) {
     BenchmarkOn(state, BackendKind::Recording, kType3Stage, 1.0);
 }
-void BM_HeaviestFrameType1SdlSoftware(benchmark::State& state) {
+void BM_HeaviestFrameType1Compositor(benchmark::State& state) {
     BenchmarkOn(state, BackendKind::Sdl, kType1Stage, 8.0);
 }
-void BM_HeaviestFrameType3SdlSoftware(benchmark::State& state) {
+void BM_HeaviestFrameType3Compositor(benchmark::State& state) {
     BenchmarkOn(state, BackendKind::Sdl, kType3Stage, 8.0);
 }
+void BM_HeaviestDrawListType1BesideSdl(benchmark::State& state) { DrawListBeside(state, kType1Stage); }
+void BM_HeaviestDrawListType3BesideSdl(benchmark::State& state) { DrawListBeside(state, kType3Stage); }
 
 }  // namespace
 
-BENCHMARK(BM_HeaviestFrameType1Recording)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_HeaviestFrameType3Recording)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_HeaviestFrameType1SdlSoftware)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_HeaviestFrameType3SdlSoftware)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Argument: the compositor's bands (1: one thread; 0: the program's default, the processors up to 8).
+#define FRAME_BENCHMARK(name) \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+FRAME_BENCHMARK(BM_HeaviestFrameType1Recording);
+FRAME_BENCHMARK(BM_HeaviestFrameType3Recording);
+FRAME_BENCHMARK(BM_HeaviestFrameType1Compositor)->Arg(1)->Arg(0);
+FRAME_BENCHMARK(BM_HeaviestFrameType3Compositor)->Arg(1)->Arg(0);
+FRAME_BENCHMARK(BM_HeaviestDrawListType1BesideSdl)->Arg(1)->Arg(0);
+FRAME_BENCHMARK(BM_HeaviestDrawListType3BesideSdl)->Arg(1)->Arg(0);

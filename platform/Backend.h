@@ -29,6 +29,9 @@ bool SaveBackBufferPng(const std::string& path);
 // Reads the current back buffer, 640 × 480 pixels row by row, each 0xFFRRGGBB; false on the recording
 // backend or when no device is open.
 bool ReadBackBufferPixels(std::vector<uint32_t>& pixels);
+// How many bands of rows the SDL backend's compositor draws on at once (1: the calling thread alone); the
+// picture is the same for any count. By default the machine's processors, at most 8.
+void SetDrawBands(int count);
 // Number of frames presented since start-up.
 long PresentedFrameCount();
 

@@ -6,6 +6,8 @@
 
 #include "platform/DX3DM.h"
 
+struct SDL_Surface;
+
 struct DrawRecord {
     int texture = 0;
     int srcLeft = 0, srcTop = 0, srcRight = 0, srcBottom = 0;  // whole texture for DrawSpriteAt
@@ -62,6 +64,9 @@ void ClearRecording();
 void SetRecordedKey(int code, bool down);
 void ReleaseAllRecordedKeys();
 void RequestRecordedWindowClose();  // the next ProcessWindowEvents reports a close
+// The picture a slot holds on the recording backend (ARGB8888, colour key applied) and its filter; null for
+// an empty slot.
+SDL_Surface* RecordedPicture(int slot, TextureFilter* filter = nullptr);
 // Whether the recording backend has a sound device (it has one until set otherwise or reset): without it
 // InitDirectSound reports failure.
 void SetRecordedSoundDevice(bool present);

@@ -24,9 +24,10 @@ public:
         soundDevice = true;
     }
 
-    bool StorePicture(int slot, SDL_Surface* picture, TextureFilter) override {
+    bool StorePicture(int slot, SDL_Surface* picture, TextureFilter filter) override {
         ReleasePicture(slot);
         pictures_[static_cast<size_t>(slot)] = picture;
+        filters_[static_cast<size_t>(slot)] = filter;
         return true;
     }
 
@@ -39,6 +40,7 @@ public:
     void MovePicture(int from, int to) override {
         ReleasePicture(to);
         pictures_[static_cast<size_t>(to)] = pictures_[static_cast<size_t>(from)];
+        filters_[static_cast<size_t>(to)] = filters_[static_cast<size_t>(from)];
         pictures_[static_cast<size_t>(from)] = nullptr;
     }
 
@@ -60,21 +62,31 @@ public:
         recording.messages.push_back(MessageRecord{std::string(title), std::string(text), kind});
     }
 
+    SDL_Surface* Picture(int slot, TextureFilter* filter) const {
+        if (slot < 0 || slot >= kTextureSlotCount) return nullptr;
+        if (filter != nullptr) *filter = filters_[static_cast<size_t>(slot)];
+        return pictures_[static_cast<size_t>(slot)];
+    }
+
 private:
     std::array<SDL_Surface*, kTextureSlotCount> pictures_{};
+    std::array<TextureFilter, kTextureSlotCount> filters_{};
 };
+
+RecordingBackendImpl& Backend() {
+    static RecordingBackendImpl backend;
+    return backend;
+}
 
 }  // namespace
 
 namespace platform {
-GraphicsBackend& RecordingBackend() {
-    static RecordingBackendImpl backend;
-    return backend;
-}
+GraphicsBackend& RecordingBackend() { return Backend(); }
 }  // namespace platform
 
 Recording& Recorded() { return recording; }
 void ClearRecording() { recording = Recording{}; }
 void RequestRecordedWindowClose() { closeRequested = true; }
+SDL_Surface* RecordedPicture(int slot, TextureFilter* filter) { return Backend().Picture(slot, filter); }
 void SetRecordedSoundDevice(bool present) { soundDevice = present; }
 bool RecordedSoundDevice() { return soundDevice; }

@@ -1,25 +1,26 @@
-// The SDL backend: window, renderer, 640 × 480 back buffer, textures, sprites, text, keyboard, pacing.
+// The SDL backend: window, keyboard and pacing; every frame is drawn by the compositor into the 640 × 480
+// back buffer in memory, and a present hands that one picture to SDL, scaled to the window with black bars.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <numbers>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/Backend.h"
 #include "platform/BackendInterface.h"
+#include "platform/Compositor.h"
 #include "runtime/Failure.h"
 
 namespace {
 
 using platform::kBackBufferHeight;
 using platform::kBackBufferWidth;
+using platform::Picture;
 
 // fontLarge, "ＭＳ Ｐ明朝" bold 13 points. At the 96 dots per inch the original ran at, 13 points are
 // 13 × 96 / 72 = 17.3 pixels, which Windows rounds to a 17-pixel em; SDL_ttf sizes fonts at 72 dots per
@@ -30,22 +31,10 @@ constexpr int kFontPixelSize = 17;
 // Rendered text lines kept for reuse, least recently used first out.
 constexpr size_t kTextCacheSize = 128;
 
-struct SdlSlot {
-    SDL_Texture* texture = nullptr;
-    // The same picture with every alpha forced to 0 or 255, for drawing with alpha blending off: drawn
-    // with source-alpha blending and an opaque vertex alpha it skips the texels of alpha 0 and puts the
-    // rest down opaque, as an alpha-tested draw without blending does.
-    SDL_Texture* alphaTested = nullptr;
-    int width = 0;
-    int height = 0;
-};
-
 struct CachedText {
     std::string text;
     uint32_t rgb = 0;
-    SDL_Texture* texture = nullptr;
-    int width = 0;
-    int height = 0;
+    Picture picture;
     uint64_t lastUse = 0;
 };
 
@@ -53,8 +42,15 @@ bool IsHeadlessDriver(const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-std::string FindFontFile(const char* family) {
-    std::string file;
+// The font file fontconfig gives for the family, and whether it has the game's Japanese characters (without
+// the IPA fonts it answers with some other font, whose missing characters draw as boxes).
+struct FontFile {
+    std::string path;
+    bool japanese = false;
+};
+
+FontFile FindFontFile(const char* family) {
+    FontFile file;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
     if (pattern == nullptr) return file;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -62,12 +58,25 @@ std::string FindFontFile(const char* family) {
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcChar8* path = nullptr;
+    FcCharSet* characters = nullptr;
     if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
-        file = reinterpret_cast<const char*>(path);
+        file.path = reinterpret_cast<const char*>(path);
+        file.japanese = FcPatternGetCharSet(match, FC_CHARSET, 0, &characters) == FcResultMatch &&
+                        FcCharSetHasChar(characters, 0x3042) && FcCharSetHasChar(characters, 0x6F22);  // あ 漢
     }
     if (match != nullptr) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
     return file;
+}
+
+// Said once a run: a player without the fonts would otherwise see boxes and never learn why.
+void ReportMissingFont(const std::string& found) {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    std::fprintf(stderr, "the Japanese font %s was not found%s%s: the game's texts cannot be shown "
+                 "(Debian: apt-get install fonts-ipafont-mincho)\n",
+                 kFontFamily, found.empty() ? "" : "; using ", found.c_str());
 }
 
 // The original's virtual-key codes the game tests, from SDL's keyboard state.
@@ -98,6 +107,27 @@ SDL_Color ColourOf(uint32_t argb) {
                      static_cast<Uint8>(argb >> 24)};
 }
 
+// The pixels of an SDL surface as a picture (ARGB8888); false when it cannot be read.
+bool PictureFromSurface(SDL_Surface* surface, TextureFilter filter, Picture& picture) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return false;
+    const bool locked = SDL_LockSurface(argb) == 0;
+    if (locked) {
+        picture.width = argb->w;
+        picture.height = argb->h;
+        picture.filter = filter;
+        picture.texels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+        for (int y = 0; y < argb->h; ++y) {
+            std::memcpy(picture.texels.data() + static_cast<size_t>(y) * argb->w,
+                        static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
+                        static_cast<size_t>(argb->w) * 4);
+        }
+        SDL_UnlockSurface(argb);
+    }
+    SDL_FreeSurface(argb);
+    return locked;
+}
+
 class SdlBackendImpl final : public platform::GraphicsBackend {
 public:
     void OpenDevice() override;
@@ -114,12 +144,13 @@ public:
     bool PollWindowEvents(platform::KeyTable& keys) override;
     void ShowCursor(bool shown) override;
     void ShowMessageBox(std::string_view title, std::string_view text, MessageKind kind) override;
+    void SetBands(int count) { compositor_.SetBandCount(count); }
 
 private:
     bool CreateRenderer(Uint32 flags);
     void DestroyRenderer();
-    SDL_BlendMode BlendModeFor(const DrawRecord& draw) const;
-    const CachedText* RenderedLine(std::string_view line, uint32_t rgb);
+    void OpenFont();
+    const Picture* RenderedLine(std::string_view line, uint32_t rgb);
     void PaceFrame();
 
     bool videoStarted_ = false;
@@ -127,36 +158,29 @@ private:
     bool headless_ = true;
     bool realDisplay_ = false;  // a display a message box can appear on
     bool vsync_ = false;
-    bool invSrcColorSupported_ = false;
+    bool open_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* backBuffer_ = nullptr;
+    SDL_Texture* screen_ = nullptr;  // the back buffer's copy on the renderer's side
     TTF_Font* font_ = nullptr;
-    std::array<SdlSlot, kTextureSlotCount> slots_{};
+    platform::Compositor compositor_;
+    std::array<Picture, kTextureSlotCount> slots_{};
     std::vector<CachedText> textCache_;
     uint64_t textUse_ = 0;
     uint64_t nextPresent_ = 0;
 };
 
-const SDL_BlendMode kInvSrcColorBlend =
-    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
-                               SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
-
-// A renderer is usable when it can draw into the 640 × 480 back buffer texture.
+// A renderer is usable when it can take the 640 × 480 picture as a streaming texture.
 bool SdlBackendImpl::CreateRenderer(Uint32 flags) {
-    renderer_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_TARGETTEXTURE);
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (renderer_ == nullptr) return false;
-    for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-        backBuffer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kBackBufferWidth,
-                                        kBackBufferHeight);
-        if (backBuffer_ != nullptr) break;
-    }
-    if (backBuffer_ == nullptr || SDL_RenderSetLogicalSize(renderer_, kBackBufferWidth, kBackBufferHeight) != 0 ||
-        SDL_SetRenderTarget(renderer_, backBuffer_) != 0) {
+    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kBackBufferWidth,
+                                kBackBufferHeight);
+    if (screen_ == nullptr || SDL_RenderSetLogicalSize(renderer_, kBackBufferWidth, kBackBufferHeight) != 0) {
         DestroyRenderer();
         return false;
     }
-    SDL_SetTextureScaleMode(backBuffer_, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeLinear);
     // Only a graphics card's presents wait for the retrace: the software renderer reports vsync but its
     // window updates do not wait.
     SDL_RendererInfo info{};
@@ -166,26 +190,33 @@ bool SdlBackendImpl::CreateRenderer(Uint32 flags) {
 }
 
 void SdlBackendImpl::DestroyRenderer() {
-    if (backBuffer_ != nullptr) SDL_DestroyTexture(backBuffer_);
-    backBuffer_ = nullptr;
+    if (screen_ != nullptr) SDL_DestroyTexture(screen_);
+    screen_ = nullptr;
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     vsync_ = false;
 }
 
-// The window covers the desktop; the 640 × 480 back buffer is scaled into it with black bars (letterbox).
-// Headless (offscreen or dummy video driver) the window is 640 × 480, the renderer is software and no
-// present waits for anything.
+void SdlBackendImpl::OpenFont() {
+    if (!ttfStarted_ && TTF_Init() == 0) ttfStarted_ = true;
+    if (!ttfStarted_) return;
+    const FontFile file = FindFontFile(kFontFamily);
+    if (!file.path.empty()) font_ = TTF_OpenFont(file.path.c_str(), kFontPixelSize);
+    if (font_ != nullptr) TTF_SetFontStyle(font_, TTF_STYLE_BOLD);
+    if (font_ == nullptr || !file.japanese) ReportMissingFont(font_ != nullptr ? file.path : "");
+}
+
+// The window covers the desktop, where the back buffer is shown scaled with black bars (letterbox); the
+// renderer is whatever SDL gives, preferring a graphics card with vsync. Headless (offscreen or dummy
+// video driver) the window is 640 × 480 and nothing is shown.
 void SdlBackendImpl::OpenDevice() {
-    if (renderer_ != nullptr) return;
+    if (open_) return;
     realDisplay_ = false;
     if (!videoStarted_ && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) videoStarted_ = true;
     if (videoStarted_) {
         headless_ = IsHeadlessDriver(SDL_GetCurrentVideoDriver());
         realDisplay_ = !headless_;
-        // Headless, the window's surface is a plain block of memory. Left to itself SDL would back it
-        // with an OpenGL texture (a software OpenGL where there is no graphics card), which costs
-        // milliseconds and helper threads per present for a picture nobody sees.
+        // Headless, the window's surface is a plain block of memory.
         if (headless_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         const Uint32 windowFlags = SDL_WINDOW_HIDDEN | (headless_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         window_ = SDL_CreateWindow("sidebrawl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBackBufferWidth,
@@ -208,29 +239,15 @@ void SdlBackendImpl::OpenDevice() {
         ShowMessage("エラー？？", "DXが対応していない可能性があります‥？");
         rt::End(1);
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-
-    // The font is optional: without it text draws nothing.
-    if (!ttfStarted_ && TTF_Init() == 0) ttfStarted_ = true;
-    if (ttfStarted_) {
-        const std::string fontFile = FindFontFile(kFontFamily);
-        if (!fontFile.empty()) font_ = TTF_OpenFont(fontFile.c_str(), kFontPixelSize);
-        if (font_ != nullptr) TTF_SetFontStyle(font_, TTF_STYLE_BOLD);
-    }
-
-    // Inverse source colour needs a custom blend mode, which not every renderer has (the software one
-    // does not); without it such draws are additive.
-    SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    invSrcColorSupported_ = probe != nullptr && SDL_SetTextureBlendMode(probe, kInvSrcColorBlend) == 0;
-    if (probe != nullptr) SDL_DestroyTexture(probe);
-
+    open_ = true;
+    compositor_.Clear();
+    OpenFont();  // optional: without it text draws nothing
     nextPresent_ = 0;
     SDL_ShowWindow(window_);
 }
 
 void SdlBackendImpl::CloseDevice() {
-    for (CachedText& entry : textCache_) SDL_DestroyTexture(entry.texture);
+    compositor_.Finish();
     textCache_.clear();
     for (int slot = 0; slot < kTextureSlotCount; ++slot) ReleasePicture(slot);
     if (font_ != nullptr) TTF_CloseFont(font_);
@@ -242,161 +259,78 @@ void SdlBackendImpl::CloseDevice() {
     window_ = nullptr;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
+    open_ = false;
 }
 
 void SdlBackendImpl::Reset() {
     CloseDevice();
     headless_ = true;
     realDisplay_ = false;
-    invSrcColorSupported_ = false;
     textUse_ = 0;
     nextPresent_ = 0;
 }
 
 bool SdlBackendImpl::StorePicture(int slot, SDL_Surface* picture, TextureFilter filter) {
-    SdlSlot made;
-    made.width = picture->w;
-    made.height = picture->h;
-    if (renderer_ != nullptr) made.texture = SDL_CreateTextureFromSurface(renderer_, picture);
-    if (made.texture != nullptr && SDL_LockSurface(picture) == 0) {
-        for (int y = 0; y < picture->h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(picture->pixels) + y * picture->pitch);
-            for (int x = 0; x < picture->w; ++x) row[x] = (row[x] & 0xFF000000u) != 0 ? row[x] | 0xFF000000u : 0;
-        }
-        SDL_UnlockSurface(picture);
-        made.alphaTested = SDL_CreateTextureFromSurface(renderer_, picture);
-    }
+    Picture made;
+    const bool usable = open_ && PictureFromSurface(picture, filter, made);
     SDL_FreeSurface(picture);
-    if (made.alphaTested == nullptr) {
-        if (made.texture != nullptr) SDL_DestroyTexture(made.texture);
-        return false;
-    }
-    const SDL_ScaleMode scale = filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-    for (SDL_Texture* texture : {made.texture, made.alphaTested}) {
-        SDL_SetTextureScaleMode(texture, scale);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
-    ReleasePicture(slot);
-    slots_[static_cast<size_t>(slot)] = made;
+    if (!usable) return false;
+    compositor_.Finish();  // queued draws may show what the slot holds now
+    slots_[static_cast<size_t>(slot)] = std::move(made);
     return true;
 }
 
 void SdlBackendImpl::ReleasePicture(int slot) {
-    SdlSlot& entry = slots_[static_cast<size_t>(slot)];
-    if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
-    if (entry.alphaTested != nullptr) SDL_DestroyTexture(entry.alphaTested);
-    entry = SdlSlot{};
+    compositor_.Finish();
+    slots_[static_cast<size_t>(slot)] = Picture{};
 }
 
 void SdlBackendImpl::MovePicture(int from, int to) {
-    ReleasePicture(to);
-    slots_[static_cast<size_t>(to)] = slots_[static_cast<size_t>(from)];
-    slots_[static_cast<size_t>(from)] = SdlSlot{};
+    compositor_.Finish();
+    slots_[static_cast<size_t>(to)] = std::move(slots_[static_cast<size_t>(from)]);
+    slots_[static_cast<size_t>(from)] = Picture{};
 }
 
-SDL_BlendMode SdlBackendImpl::BlendModeFor(const DrawRecord& draw) const {
-    if (!draw.alphaBlend) return SDL_BLENDMODE_BLEND;  // on the alpha-tested copy
-    switch (draw.destBlend) {
-        case DestBlend::InvSrcAlpha:
-            return SDL_BLENDMODE_BLEND;
-        case DestBlend::One:
-            return SDL_BLENDMODE_ADD;  // source × source alpha + destination
-        case DestBlend::InvSrcColor:
-            return invSrcColorSupported_ ? kInvSrcColorBlend : SDL_BLENDMODE_ADD;
-    }
-    return SDL_BLENDMODE_BLEND;
-}
-
-// A texel at (u, v) from the source rectangle's top-left corner lands at
-// R(rotation) · ((u · scaleX, v · scaleY) − centre) + centre + dest: the scaled rectangle placed at dest
-// (extending left of destX or above destY when its scale is negative, and then mirrored), turned about
-// centre + dest. SDL_RenderCopyExF does exactly this; drawing the two triangles through SDL_RenderGeometry
-// would be the same on a graphics card, but the software renderer's triangle sampler maps a picture of
-// width w with a factor (w − 1) / w and so doubles and drops texels. The part of the source rectangle
-// outside the picture draws nothing.
 void SdlBackendImpl::DrawSprite(const DrawRecord& draw) {
-    if (renderer_ == nullptr || draw.texture < 0 || draw.texture >= kTextureSlotCount) return;
-    const SdlSlot& slot = slots_[static_cast<size_t>(draw.texture)];
-    if (slot.texture == nullptr) return;
-    SDL_Color colour = ColourOf(draw.colour);
-    SDL_Texture* texture = slot.texture;
-    if (!draw.alphaBlend) {
-        if (colour.a == 0) return;  // every texel fails the alpha test
-        texture = slot.alphaTested;
-        colour.a = 255;
-    }
-    auto clip = [](int from, int to, int size, int& low, int& high) {
-        low = std::clamp(std::min(from, to), 0, size);
-        high = std::clamp(std::max(from, to), 0, size);
-        return low < high;
-    };
-    int left = 0, right = 0, top = 0, bottom = 0;
-    if (!clip(draw.srcLeft, draw.srcRight, slot.width, left, right) ||
-        !clip(draw.srcTop, draw.srcBottom, slot.height, top, bottom))
-        return;
-    const SDL_Rect source{left, top, right - left, bottom - top};
-    // The clipped rectangle's edges in the scaled frame (origin at dest).
-    const double x0 = (left - draw.srcLeft) * static_cast<double>(draw.scaleX);
-    const double x1 = (right - draw.srcLeft) * static_cast<double>(draw.scaleX);
-    const double y0 = (top - draw.srcTop) * static_cast<double>(draw.scaleY);
-    const double y1 = (bottom - draw.srcTop) * static_cast<double>(draw.scaleY);
-    const SDL_FRect dest{static_cast<float>(std::min(x0, x1) + draw.destX),
-                         static_cast<float>(std::min(y0, y1) + draw.destY), static_cast<float>(std::abs(x1 - x0)),
-                         static_cast<float>(std::abs(y1 - y0))};
-    const int flip = (draw.scaleX < 0 ? SDL_FLIP_HORIZONTAL : 0) | (draw.scaleY < 0 ? SDL_FLIP_VERTICAL : 0);
-
-    SDL_SetTextureBlendMode(texture, BlendModeFor(draw));
-    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
-    SDL_SetTextureAlphaMod(texture, colour.a);
-    if (draw.rotation == 0 && flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(renderer_, texture, &source, &dest);
-        return;
-    }
-    const SDL_FPoint centre{static_cast<float>(draw.centreX + draw.destX - dest.x),
-                            static_cast<float>(draw.centreY + draw.destY - dest.y)};
-    // A single-precision quarter turn is 90.0000025 degrees; it is taken as the exact quarter turn it
-    // stands for (no visible difference on a graphics card, and the software renderer's exact path).
-    double degrees = static_cast<double>(draw.rotation) * 180.0 / std::numbers::pi;
-    const double quarters = std::round(degrees / 90.0);
-    if (std::abs(degrees - quarters * 90.0) < 1e-3) degrees = quarters * 90.0;
-    SDL_RenderCopyExF(renderer_, texture, &source, &dest, degrees, &centre, static_cast<SDL_RendererFlip>(flip));
+    if (!open_ || draw.texture < 0 || draw.texture >= kTextureSlotCount) return;
+    const Picture& picture = slots_[static_cast<size_t>(draw.texture)];
+    if (picture.texels.empty()) return;
+    compositor_.DrawSprite(picture, draw);
 }
 
-const CachedText* SdlBackendImpl::RenderedLine(std::string_view line, uint32_t rgb) {
+const Picture* SdlBackendImpl::RenderedLine(std::string_view line, uint32_t rgb) {
     ++textUse_;
     for (CachedText& entry : textCache_) {
         if (entry.rgb == rgb && entry.text == line) {
             entry.lastUse = textUse_;
-            return &entry;
+            return &entry.picture;
         }
     }
-    const std::string text(line);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, text.c_str(), ColourOf(rgb | 0xFF000000u));
+    CachedText made{std::string(line), rgb, {}, textUse_};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, made.text.c_str(), ColourOf(rgb | 0xFF000000u));
     if (surface == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    CachedText made{text, rgb, texture, surface->w, surface->h, textUse_};
+    const bool read = PictureFromSurface(surface, TextureFilter::None, made.picture);
     SDL_FreeSurface(surface);
-    if (texture == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!read) return nullptr;
     if (textCache_.size() < kTextCacheSize) {
+        textCache_.reserve(kTextCacheSize);  // queued draws point into the cache: it never moves
         textCache_.push_back(std::move(made));
-        return &textCache_.back();
+        return &textCache_.back().picture;
     }
     auto oldest = std::min_element(textCache_.begin(), textCache_.end(),
                                    [](const CachedText& a, const CachedText& b) { return a.lastUse < b.lastUse; });
-    SDL_DestroyTexture(oldest->texture);
+    compositor_.Finish();  // a queued draw may show the line it replaces
     *oldest = std::move(made);
-    return &*oldest;
+    return &oldest->picture;
 }
 
 // Left and top aligned in the rectangle and clipped to it; a line ends only at CR (CR LF is one break),
 // a lone LF is no character of its own. Text is always drawn with normal alpha blending.
 void SdlBackendImpl::DrawText(const TextRecord& text) {
-    if (renderer_ == nullptr || font_ == nullptr) return;
+    if (!open_ || font_ == nullptr) return;
     if (text.right <= text.left || text.bottom <= text.top || (text.colour >> 24) == 0) return;
-    const SDL_Rect clip{text.left, text.top, text.right - text.left, text.bottom - text.top};
-    SDL_RenderSetClipRect(renderer_, &clip);
-    const uint8_t alpha = static_cast<uint8_t>(text.colour >> 24);
+    const platform::PixelRect clip{text.left, text.top, text.right, text.bottom};
+    const uint32_t alpha = text.colour & 0xFF000000u;
     const uint32_t rgb = text.colour & 0x00FFFFFFu;
     const int lineHeight = TTF_FontHeight(font_);
     std::string line;
@@ -408,24 +342,19 @@ void SdlBackendImpl::DrawText(const TextRecord& text) {
             continue;
         }
         if (!line.empty()) {
-            if (const CachedText* rendered = RenderedLine(line, rgb)) {
-                SDL_SetTextureAlphaMod(rendered->texture, alpha);
+            if (const Picture* rendered = RenderedLine(line, rgb)) {
                 const int x = text.centred ? text.left + (text.right - text.left - rendered->width) / 2 : text.left;
-                const SDL_Rect dest{x, y, rendered->width, rendered->height};
-                SDL_RenderCopy(renderer_, rendered->texture, nullptr, &dest);
+                compositor_.DrawPicture(*rendered, x, y, alpha | 0x00FFFFFFu, clip);
             }
         }
         line.clear();
         y += lineHeight;
         if (i + 1 < all.size() && all[i] == '\r' && all[i + 1] == '\n') ++i;
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlBackendImpl::Clear() {
-    if (renderer_ == nullptr) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (open_) compositor_.Clear();
 }
 
 // Presents wait for the vertical retrace where the renderer has vsync on a 60 Hz display; otherwise they
@@ -447,22 +376,24 @@ void SdlBackendImpl::PaceFrame() {
     nextPresent_ += period;
 }
 
+// The back buffer goes to the renderer as one texture, drawn over the whole window keeping its shape.
+// Headless the picture is made all the same (captures read it), but there is nobody to show it to.
 void SdlBackendImpl::Present() {
-    if (renderer_ == nullptr) return;
-    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!open_) return;
+    const uint32_t* frame = compositor_.Pixels();
+    if (headless_) return;
+    SDL_UpdateTexture(screen_, nullptr, frame, kBackBufferWidth * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, backBuffer_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
     PaceFrame();
     SDL_RenderPresent(renderer_);
-    SDL_SetRenderTarget(renderer_, backBuffer_);
 }
 
 bool SdlBackendImpl::ReadBackBuffer(std::vector<uint32_t>& pixels) {
-    if (renderer_ == nullptr) return false;
-    pixels.assign(static_cast<size_t>(kBackBufferWidth) * kBackBufferHeight, 0);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kBackBufferWidth * 4) != 0)
-        return false;
+    if (!open_) return false;
+    const uint32_t* frame = compositor_.Pixels();
+    pixels.assign(frame, frame + static_cast<size_t>(kBackBufferWidth) * kBackBufferHeight);
     for (uint32_t& pixel : pixels) pixel |= 0xFF000000u;
     return true;
 }
@@ -498,3 +429,5 @@ GraphicsBackend& SdlBackend() {
     return backend;
 }
 }  // namespace platform
+
+void SetDrawBands(int count) { static_cast<SdlBackendImpl&>(platform::SdlBackend()).SetBands(count); }

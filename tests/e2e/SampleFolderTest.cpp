@@ -103,7 +103,9 @@ TEST(SampleFolder, EveryStageClearsIntoATalkThatLeadsOn) {
         ASSERT_GE(lines.size(), 11u) << stage;
         const std::string talk = FirstText(lines, 7);
         EXPECT_NE(talk, "") << stage << " has no clear talk";
-        if (!talk.empty()) EXPECT_TRUE(LeadsOn(Codes(kStk / (talk + ".kai")))) << stage << ": " << talk;
+        if (!talk.empty()) {
+            EXPECT_TRUE(LeadsOn(Codes(kStk / (talk + ".kai")))) << stage << ": " << talk;
+        }
     }
 }
 

@@ -128,4 +128,41 @@ TEST(XvfbSmoke, ScriptedKeysPlayIntoTheFirstStageOnARealWindow) {
     WaitForExit(server, std::chrono::seconds(5));
 }
 
+// The back buffer does not depend on where it is shown: the same replay captured in a real full-screen window
+// (1920 × 1080, whatever renderer SDL picks there, a software OpenGL without a graphics card) and headless
+// gives the same pixels, turned, scaled, additive and text draws included.
+TEST(XvfbSmoke, ARealWindowAndAHeadlessRunDrawTheSamePictures) {
+    if (Capture("command -v Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+    const std::string display = ":" + std::to_string(250 + (getpid() + 100) % 200);
+    pid_t server = Spawn({"Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {});
+    ASSERT_GT(server, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const std::string keys =
+        "wait titleItem 1\n10 capture title\n20 O down\n22 O up\nwait conversationActive 1\n"
+        "30 capture talk\n31 Enter down\nwait conversationActive 0\n1 Enter up\n"
+        "10 Right down\n90 capture walk\n100 Right up\n110 Z down\n112 Z up\n116 Z down\n118 Z up\n"
+        "124 capture attack\n200 X down\n280 capture charge\n290 X up\n300 capture release\n320 end\n";
+    const char* const kShots[] = {"title", "talk", "walk", "attack", "charge", "release"};
+    std::vector<fs::path> outs;
+    for (const std::string where : {"window", "headless"}) {
+        const fs::path game = MakeSampleGameCopy("xvfb-same-" + where);
+        const fs::path keyFile = game.parent_path() / "keys.txt";
+        std::ofstream(keyFile) << keys;
+        const fs::path out = game.parent_path() / "out";
+        const std::string prefix = where == "window" ? "env SDL_VIDEODRIVER=x11 DISPLAY=" + display : "";
+        EXPECT_EQ(RunReplay(game, out, "--seed 5 --frames 20000 --keys '" + keyFile.string() + "'", prefix), 0)
+            << ReadBytes(out.string() + ".stderr");
+        outs.push_back(out);
+    }
+    kill(server, SIGTERM);
+    WaitForExit(server, std::chrono::seconds(5));
+    for (const char* shot : kShots) {
+        const PngPixels window = ReadPngPixels(outs[0] / (std::string(shot) + ".png"));
+        const PngPixels headless = ReadPngPixels(outs[1] / (std::string(shot) + ".png"));
+        ASSERT_EQ(window.width, 640) << shot;
+        ASSERT_EQ(headless.width, 640) << shot;
+        EXPECT_TRUE(window.argb == headless.argb) << shot << " differs";
+    }
+}
+
 }  // namespace

@@ -61,11 +61,11 @@ protected:
 
     // Writes a PNG picture under the given name and loads it into a slot.
     void LoadPicture(int slot, const std::string& name, int width, int height, const PixelFunction& pixel,
-                     uint32_t colorKey = 0) {
+                     uint32_t colorKey = 0, TextureFilter filter = TextureFilter::None) {
         SDL_Surface* surface = MakeSurface(width, height, pixel);
         ASSERT_EQ(IMG_SavePNG(surface, FilePath(name).c_str()), 0);
         SDL_FreeSurface(surface);
-        ASSERT_TRUE(LoadTexture(slot, GamePath(name), colorKey));
+        ASSERT_TRUE(LoadTexture(slot, GamePath(name), colorKey, filter));
     }
 
     std::filesystem::path folder_;

@@ -1,8 +1,9 @@
-// The SDL backend, headless with the software renderer: pixels of the 640 × 480 back buffer, window events, keys.
+// The SDL backend, headless: pixels of the 640 × 480 back buffer, window events, keys.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -152,7 +153,8 @@ TEST_F(SdlBackendTest, EveryPixelFollowsTheSpriteTransform) {
     const float quarter = std::numbers::pi_v<float> / 2;
     LoadPicture(1, "cell.qnn", 32, 24, Gradient);
     for (const Case& c : {Case{1, 1, 16, quarter}, Case{-1, 1, 0, quarter}, Case{2, -1, 5, 2 * quarter},
-                          Case{-2, 2, 10, -quarter}, Case{1, -2, 7, 0}}) {
+                          Case{-2, 2, 10, -quarter}, Case{1, -2, 7, 0}, Case{1, 1, 3, 0.3f},
+                          Case{-1.5f, 0.75f, 12, 2.2f}, Case{24, 24, 16, 0.4f}}) {
         ClearBackBuffer();
         const int destX = 300, destY = 200;
         DrawCell(1, 32, 24, c.scaleX, c.scaleY, c.centre, c.rotation, destX, destY);
@@ -175,6 +177,41 @@ TEST_F(SdlBackendTest, EveryPixelFollowsTheSpriteTransform) {
             }
         }
         EXPECT_GT(checked, 32 * 24 / 2);
+    }
+}
+
+// A line one texel thick, turned by less than an eighth, lights at least one pixel in every column it
+// crosses: the pixels whose centres fall inside it.
+TEST_F(SdlBackendTest, ATurnedLineOneTexelThickStaysUnbroken) {
+    LoadPicture(1, "line.qnn", 64, 1, Solid(kWhite));
+    for (float rotation : {0.1f, 0.3f, 0.7f, -0.5f}) {
+        ClearBackBuffer();
+        DrawSprite(1, 0, 0, 64, 1, 1, 1, 0, 0, rotation, 200, 200, kWhite);
+        const std::vector<uint32_t> frame = Frame();
+        const int last = 200 + static_cast<int>(64 * std::cos(rotation)) - 2;
+        for (int x = 202; x < last; ++x) {
+            int lit = 0;
+            for (int y = 100; y < 300; ++y) lit += At(frame, x, y) != 0;
+            EXPECT_GE(lit, 1) << "rotation " << rotation << " column " << x;
+        }
+    }
+}
+
+// Linear sampling weighs the two texel centres on either side of the point a pixel centre maps to (the
+// picture's edge texels go on beyond it); nearest takes the texel the point lies in.
+TEST_F(SdlBackendTest, LinearSamplingWeighsTheNeighbouringTexelCentres) {
+    const PixelFunction blackWhite = [](int x, int) { return x == 0 ? 0xFF000000u : 0xFFFFFFFFu; };
+    LoadPicture(1, "linear.qnn", 2, 1, blackWhite, 0, TextureFilter::Linear);
+    LoadPicture(2, "nearest.qnn", 2, 1, blackWhite, 0, TextureFilter::None);
+    // Four times wider: pixel 100 + i shows the point u = (i + 0.5) / 4 of the picture.
+    DrawSprite(1, 0, 0, 2, 1, 4, 4, 0, 0, 0, 100, 100, kWhite);
+    DrawSprite(2, 0, 0, 2, 1, 4, 4, 0, 0, 0, 100, 110, kWhite);
+    const std::vector<uint32_t> frame = Frame();
+    for (int i = 0; i < 8; ++i) {
+        const double u = (i + 0.5) / 4;
+        const int linear = static_cast<int>(255 * std::clamp(u - 0.5, 0.0, 1.0));
+        EXPECT_NEAR(Channel(At(frame, 100 + i, 101), 8), linear, 1) << "pixel " << i;
+        EXPECT_EQ(Channel(At(frame, 100 + i, 111), 8), u < 1 ? 0 : 255) << "pixel " << i;
     }
 }
 
@@ -213,8 +250,8 @@ TEST_F(SdlBackendTest, ColourModulatesEachChannel) {
     DrawSpriteAt(1, 0, 0, 0xFF804020);
     DrawSpriteAt(1, 20, 0, 0x80FFFFFF);  // half alpha over black
     const std::vector<uint32_t> frame = Frame();
-    ExpectColourNear(At(frame, 4, 4), 0x804020, 1, "modulated");
-    ExpectColourNear(At(frame, 24, 4), 0x808080, 2, "half alpha");
+    ExpectColourNear(At(frame, 4, 4), 0x804020, 0, "modulated");
+    ExpectColourNear(At(frame, 24, 4), 0x808080, 0, "half alpha");
 }
 
 TEST_F(SdlBackendTest, BlendFactorsOverAGreyBackground) {
@@ -231,8 +268,9 @@ TEST_F(SdlBackendTest, BlendFactorsOverAGreyBackground) {
         {DestBlend::InvSrcAlpha, 0x80FFFFFF, 0x602020},
         {DestBlend::One, 0xFFFFFFFF, 0xC04040},
         {DestBlend::One, 0x80FFFFFF, 0x804040},
-        // The software renderer has no custom blend modes: inverse source colour falls back to additive.
-        {DestBlend::InvSrcColor, 0xFFFFFFFF, 0xC04040},
+        // source · source alpha + destination · (1 − source), channel by channel
+        {DestBlend::InvSrcColor, 0xFFFFFFFF, 0xA04040},
+        {DestBlend::InvSrcColor, 0x80FFFFFF, 0x604040},
     };
     for (const Case& c : cases) {
         SetAlphaBlendEnable(true);
@@ -245,7 +283,7 @@ TEST_F(SdlBackendTest, BlendFactorsOverAGreyBackground) {
     const std::vector<uint32_t> frame = Frame();
     x = 0;
     for (const Case& c : cases) {
-        ExpectColourNear(At(frame, x + 8, 8), c.expected, 2, "case at x " + std::to_string(x));
+        ExpectColourNear(At(frame, x + 8, 8), c.expected, 0, "case at x " + std::to_string(x));
         x += 20;
     }
 }

@@ -1,0 +1,428 @@
+// The sprite compositor: the sprite transform, sampling, colour modulation and the blend states, in integers,
+// carried out over bands of rows on several threads.
+#include "platform/Compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/PixelOps.h"
+
+namespace platform {
+
+namespace {
+
+using pixel::Blend;
+using P = pixel::Best;
+using Px = P::Px;
+
+Blend BlendOf(const DrawRecord& draw) {
+    if (!draw.alphaBlend) return Blend::AlphaTest;
+    switch (draw.destBlend) {
+        case DestBlend::InvSrcAlpha:
+            return Blend::Normal;
+        case DestBlend::One:
+            return Blend::Additive;
+        case DestBlend::InvSrcColor:
+            return Blend::InvSrcColor;
+    }
+    return Blend::Normal;
+}
+
+// Texture coordinates in 32.32 fixed point: texel column (or row) = value >> 32.
+constexpr double kOne = 4294967296.0;
+constexpr int64_t kHalf = int64_t{1} << 31;
+
+SIDEBRAWL_INLINE int ClampInt(int64_t v, int low, int high) {
+    return static_cast<int>(v < low ? low : v > high ? high : v);
+}
+
+// The texel a point (u, v) lies in; the point is inside the shown rectangle.
+struct NearestSampler {
+    const uint32_t* texels;
+    int width;
+    SIDEBRAWL_INLINE Px operator()(int64_t u, int64_t v) const {
+        return P::Widen(texels[(v >> 32) * width + (u >> 32)]);
+    }
+};
+
+// Bilinear between the four texel centres around (u, v), the picture's edge texels repeated beyond it.
+struct LinearSampler {
+    const uint32_t* texels;
+    int width, height;
+    SIDEBRAWL_INLINE Px operator()(int64_t u, int64_t v) const {
+        const int64_t su = u - kHalf, sv = v - kHalf;
+        const int64_t cu = su >> 32, cv = sv >> 32;
+        const int x0 = ClampInt(cu, 0, width - 1), x1 = ClampInt(cu + 1, 0, width - 1);
+        const int y0 = ClampInt(cv, 0, height - 1), y1 = ClampInt(cv + 1, 0, height - 1);
+        const auto fx = static_cast<uint32_t>(su >> 24) & 0xFFu, fy = static_cast<uint32_t>(sv >> 24) & 0xFFu;
+        const uint32_t* row0 = texels + static_cast<ptrdiff_t>(y0) * width;
+        const uint32_t* row1 = texels + static_cast<ptrdiff_t>(y1) * width;
+        return P::Bilinear(row0[x0], row0[x1], row1[x0], row1[x1], fx, fy);
+    }
+};
+
+// The same where the four texels all lie in the picture, as they do inside a cell of a sheet.
+struct InnerLinearSampler {
+    const uint32_t* texels;
+    int width;
+    SIDEBRAWL_INLINE Px operator()(int64_t u, int64_t v) const {
+        const int64_t su = u - kHalf, sv = v - kHalf;
+        const uint32_t* top = texels + (sv >> 32) * width + (su >> 32);
+        const auto fx = static_cast<uint32_t>(su >> 24) & 0xFFu, fy = static_cast<uint32_t>(sv >> 24) & 0xFFu;
+        return P::Bilinear(top, top + width, fx, fy);
+    }
+    // Whether the samples of the points u and v, and so of every point between them, are inner ones.
+    bool Inner(int64_t u, int64_t v, int height) const {
+        const int64_t column = (u - kHalf) >> 32, row = (v - kHalf) >> 32;
+        return column >= 0 && column + 1 < width && row >= 0 && row + 1 < height;
+    }
+};
+
+#if defined(__SSE2__)
+using Pairs = pixel::Sse2Pairs;
+#endif
+
+// One row of a sprite that is neither scaled nor turned: texels one after the other, forwards or mirrored.
+template <Blend B, bool Modulated>
+void CopyRow(uint32_t* out, int count, const uint32_t* in, int step, Px colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    const Pairs::Px2 colours = Pairs::Join(colour, colour);
+    for (; i + 4 <= count; i += 4, in += 4 * step) {
+        const uint32_t t[4] = {in[0], in[step], in[2 * step], in[3 * step]};
+        // Four clear texels change nothing (but under inverse source colour); four opaque ones of a plain
+        // normal draw are copied.
+        if constexpr (B != Blend::InvSrcColor) {
+            if (((t[0] | t[1] | t[2] | t[3]) >> 24) == 0) continue;
+        }
+        if constexpr (B == Blend::Normal && !Modulated) {
+            if (((t[0] & t[1] & t[2] & t[3]) >> 24) == 255) {
+                std::copy(t, t + 4, out + i);
+                continue;
+            }
+        }
+        for (int k = 0; k < 4; k += 2) {
+            Pairs::Px2 s = Pairs::Widen(t + k);
+            if constexpr (Modulated) s = Pairs::Modulate(s, colours);
+            Pairs::Put<B>(out + i + k, s);
+        }
+    }
+#endif
+    for (; i < count; ++i, in += step) {
+        const uint32_t t = *in;
+        if constexpr (B != Blend::InvSrcColor) {
+            if ((t >> 24) == 0) continue;
+        }
+        Px s = P::Widen(t);
+        if constexpr (Modulated) s = P::Modulate(s, colour);
+        P::Put<B>(out[i], s);
+    }
+}
+
+// One row of a scaled or turned sprite: count pixels from (u, v), stepping (du, dv) a pixel.
+template <Blend B, bool Modulated, typename Sampler>
+void SampleRow(uint32_t* out, int count, int64_t u, int64_t v, int64_t du, int64_t dv, const Sampler& sample,
+               Px colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    const Pairs::Px2 colours = Pairs::Join(colour, colour);
+    for (; i + 2 <= count; i += 2, u += 2 * du, v += 2 * dv) {
+        Pairs::Px2 s = Pairs::Join(sample(u, v), sample(u + du, v + dv));
+        if constexpr (Modulated) s = Pairs::Modulate(s, colours);
+        Pairs::Put<B>(out + i, s);
+    }
+#endif
+    for (; i < count; ++i, u += du, v += dv) {
+        Px s = sample(u, v);
+        if constexpr (Modulated) s = P::Modulate(s, colour);
+        P::Put<B>(out[i], s);
+    }
+}
+
+// Calls work with the blend state and the colour's presence as template arguments.
+template <typename Work>
+void WithBlend(Blend blend, uint32_t colour, Work&& work) {
+    auto pick = [&](auto modulated) {
+        constexpr bool kModulated = decltype(modulated)::value;
+        switch (blend) {
+            case Blend::Normal:
+                return work.template operator()<Blend::Normal, kModulated>();
+            case Blend::Additive:
+                return work.template operator()<Blend::Additive, kModulated>();
+            case Blend::InvSrcColor:
+                return work.template operator()<Blend::InvSrcColor, kModulated>();
+            case Blend::AlphaTest:
+                return work.template operator()<Blend::AlphaTest, kModulated>();
+        }
+    };
+    if (colour == 0xFFFFFFFFu) {
+        pick(std::false_type{});
+    } else {
+        pick(std::true_type{});
+    }
+}
+
+// The pixels of a row whose texture coordinate base + x · step lies in [low, high), within [x0, x1), widened by
+// one pixel on each side against rounding (the exact ends are decided in fixed point); perStep is 1 / step.
+void EstimateSpan(double base, double step, double perStep, double low, double high, int& x0, int& x1) {
+    if (step == 0) {
+        if (!(base >= low && base < high)) x1 = x0;
+        return;
+    }
+    double from = (low - base) * perStep, to = (high - base) * perStep;
+    if (from > to) std::swap(from, to);
+    if (!(from < x1 + 1.0) || !(to > x0 - 1.0)) {
+        x1 = x0;
+        return;
+    }
+    x0 = static_cast<int>(std::max<double>(x0, std::floor(from) - 1));
+    x1 = static_cast<int>(std::min<double>(x1, std::ceil(to) + 2));
+}
+
+}  // namespace
+
+// ---- band workers ----
+
+BandWorkers::~BandWorkers() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    started_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+}
+
+void BandWorkers::Serve(int band) {
+    uint64_t seen = 0;
+    for (;;) {
+        const std::function<void(int)>* work = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            started_.wait(lock, [&] { return stopping_ || round_ != seen; });
+            if (stopping_) return;
+            seen = round_;
+            if (band >= count_) continue;
+            work = work_;
+        }
+        (*work)(band);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (--running_ == 0) ended_.notify_one();
+    }
+}
+
+void BandWorkers::Run(int count, const std::function<void(int)>& work) {
+    if (count <= 1) {
+        work(0);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        while (static_cast<int>(threads_.size()) < count - 1) {
+            const int band = static_cast<int>(threads_.size()) + 1;
+            threads_.emplace_back([this, band] { Serve(band); });
+        }
+        work_ = &work;
+        count_ = count;
+        running_ = count - 1;
+        ++round_;
+    }
+    started_.notify_all();
+    work(0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    ended_.wait(lock, [&] { return running_ == 0; });
+}
+
+int DefaultBandCount() {
+    if (const char* set = std::getenv("SIDEBRAWL_DRAW_THREADS"); set != nullptr && *set != '\0')
+        return std::clamp(std::atoi(set), 1, 16);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+}
+
+// ---- queueing ----
+
+Compositor::Compositor() : pixels_(static_cast<size_t>(kWidth) * kHeight, 0), bandCount_(DefaultBandCount()) {
+    queue_.reserve(8192);
+}
+
+void Compositor::SetBandCount(int count) {
+    Finish();
+    bandCount_ = std::clamp(count, 1, 16);
+}
+
+void Compositor::Clear() {
+    queue_.clear();  // nothing drawn before a clear shows
+    Command command;
+    command.pixels = PixelRect{0, 0, kWidth, kHeight};
+    queue_.push_back(command);
+}
+
+void Compositor::DrawPicture(const Picture& picture, int x, int y, uint32_t colour, PixelRect clip) {
+    Command c;
+    c.kind = Command::Unscaled;
+    c.picture = &picture;
+    c.colour = colour;
+    c.blend = static_cast<int>(Blend::Normal);
+    c.pixels = PixelRect{std::max({clip.left, x, 0}), std::max({clip.top, y, 0}),
+                         std::min({clip.right, x + picture.width, kWidth}),
+                         std::min({clip.bottom, y + picture.height, kHeight})};
+    if (c.pixels.left >= c.pixels.right || c.pixels.top >= c.pixels.bottom) return;
+    c.originX = x;
+    c.originY = y;
+    queue_.push_back(c);
+}
+
+void Compositor::DrawSprite(const Picture& picture, const DrawRecord& draw) {
+    Command c;
+    c.picture = &picture;
+    c.colour = draw.colour;
+    const Blend blend = BlendOf(draw);
+    c.blend = static_cast<int>(blend);
+    if (blend == Blend::AlphaTest && (draw.colour >> 24) == 0) return;  // every texel fails the alpha test
+    // The part of the source rectangle inside the picture; its texels stay where the whole rectangle puts
+    // them.
+    const PixelRect& t = c.texels = PixelRect{std::clamp(std::min(draw.srcLeft, draw.srcRight), 0, picture.width),
+                                              std::clamp(std::min(draw.srcTop, draw.srcBottom), 0, picture.height),
+                                              std::clamp(std::max(draw.srcLeft, draw.srcRight), 0, picture.width),
+                                              std::clamp(std::max(draw.srcTop, draw.srcBottom), 0, picture.height)};
+    if (t.left >= t.right || t.top >= t.bottom) return;
+    const double scaleX = draw.scaleX, scaleY = draw.scaleY, rotation = draw.rotation;
+    if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || !std::isfinite(rotation) || scaleX == 0 || scaleY == 0)
+        return;
+
+    // Neither scaled nor turned: pixel x shows texel column srcLeft + (x − destX), or srcLeft + destX − x − 1
+    // mirrored, whatever the filter (pixel centres fall on texel centres).
+    if (rotation == 0 && std::abs(scaleX) == 1 && std::abs(scaleY) == 1) {
+        c.kind = Command::Unscaled;
+        c.stepX = scaleX > 0 ? 1 : -1;
+        c.stepY = scaleY > 0 ? 1 : -1;
+        c.originX = c.stepX > 0 ? draw.destX - draw.srcLeft : draw.destX + draw.srcLeft - 1;
+        c.originY = c.stepY > 0 ? draw.destY - draw.srcTop : draw.destY + draw.srcTop - 1;
+        c.pixels = PixelRect{std::max(0, c.stepX > 0 ? c.originX + t.left : c.originX - t.right + 1),
+                             std::max(0, c.stepY > 0 ? c.originY + t.top : c.originY - t.bottom + 1),
+                             std::min(kWidth, c.stepX > 0 ? c.originX + t.right : c.originX - t.left + 1),
+                             std::min(kHeight, c.stepY > 0 ? c.originY + t.bottom : c.originY - t.top + 1)};
+        if (c.pixels.left >= c.pixels.right || c.pixels.top >= c.pixels.bottom) return;
+        queue_.push_back(c);
+        return;
+    }
+
+    // A texel at (u, v) from the rectangle's top-left corner lands at R · ((u·scaleX, v·scaleY) − c) + c + d.
+    // Inverted: for a pixel centre p, q = p − c − d, (u, v) = (R⁻¹ q + c) / scale.
+    const double cx = draw.centreX, cy = draw.centreY, dx = draw.destX, dy = draw.destY;
+    const double ua = t.left - draw.srcLeft, ub = t.right - draw.srcLeft;
+    const double va = t.top - draw.srcTop, vb = t.bottom - draw.srcTop;
+    // However it is turned, the rectangle stays within the circle about the turning centre through its
+    // farthest corner: a circle wholly outside the buffer is rejected before any turning is worked out.
+    const double reachX = std::max(std::abs(ua * scaleX - cx), std::abs(ub * scaleX - cx));
+    const double reachY = std::max(std::abs(va * scaleY - cy), std::abs(vb * scaleY - cy));
+    const double reach = std::sqrt(reachX * reachX + reachY * reachY);
+    if (!(cx + dx + reach > 0 && cx + dx - reach < kWidth && cy + dy + reach > 0 && cy + dy - reach < kHeight)) return;
+    const double cosA = std::cos(rotation), sinA = std::sin(rotation);
+    auto screenX = [&](double u, double v) { return cosA * (u * scaleX - cx) - sinA * (v * scaleY - cy) + cx + dx; };
+    auto screenY = [&](double u, double v) { return sinA * (u * scaleX - cx) + cosA * (v * scaleY - cy) + cy + dy; };
+    const double xs[4] = {screenX(ua, va), screenX(ub, va), screenX(ua, vb), screenX(ub, vb)};
+    const double ys[4] = {screenY(ua, va), screenY(ub, va), screenY(ua, vb), screenY(ub, vb)};
+    const double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
+    const double minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
+    if (!(maxX > 0 && minX < kWidth && maxY > 0 && minY < kHeight)) return;  // wholly outside (or not finite)
+    c.kind = Command::Sampled;
+    // Pixel x is covered only if its centre x + ½ lies between minX and maxX (clamped before conversion, as
+    // a scale may reach any single-precision size).
+    auto pixelIndex = [](double at, int size) { return static_cast<int>(std::clamp(at, 0.0, double(size))); };
+    c.pixels = PixelRect{pixelIndex(std::floor(minX - 0.5), kWidth), pixelIndex(std::floor(minY - 0.5), kHeight),
+                         pixelIndex(std::ceil(maxX - 0.5) + 1, kWidth), pixelIndex(std::ceil(maxY - 0.5) + 1, kHeight)};
+    const double qx = 0.5 - cx - dx, qy = 0.5 - cy - dy;  // q of pixel (0, 0)
+    c.u0 = draw.srcLeft + (qx * cosA + qy * sinA + cx) / scaleX;
+    c.v0 = draw.srcTop + (-qx * sinA + qy * cosA + cy) / scaleY;
+    c.dudx = cosA / scaleX;
+    c.dudy = sinA / scaleX;
+    c.dvdx = -sinA / scaleY;
+    c.dvdy = cosA / scaleY;
+    // A sprite scaled below a millionth of a texel a pixel covers no pixel centre (and its steps would not
+    // fit the fixed point the rows are stepped in).
+    constexpr double kLargestStep = 1048576.0;
+    if (std::max({std::abs(c.dudx), std::abs(c.dudy), std::abs(c.dvdx), std::abs(c.dvdy)}) >= kLargestStep) return;
+    queue_.push_back(c);
+}
+
+// ---- carrying out ----
+
+void Compositor::Finish() {
+    if (queue_.empty()) return;
+    const int bands = bandCount_;
+    const std::function<void(int)> work = [&](int band) {
+        for (const Command& command : queue_) Carry(command, band, bands);
+    };
+    workers_.Run(bands, work);
+    queue_.clear();
+}
+
+// Band b of n draws the rows y with y mod n = b, which spreads any draw over all bands alike.
+void Compositor::Carry(const Command& c, int band, int bands) {
+    const int y0 = c.pixels.top + ((band - c.pixels.top) % bands + bands) % bands, y1 = c.pixels.bottom;
+    if (y0 >= y1) return;
+    const int x0 = c.pixels.left, x1 = c.pixels.right;
+    if (c.kind == Command::Clear) {
+        for (int y = y0; y < y1; y += bands) std::fill_n(&pixels_[static_cast<size_t>(y) * kWidth], kWidth, 0u);
+        return;
+    }
+    const Picture& picture = *c.picture;
+    const Px colour = P::Widen(c.colour);
+    if (c.kind == Command::Unscaled) {
+        WithBlend(static_cast<Blend>(c.blend), c.colour, [&]<Blend B, bool Modulated>() {
+            for (int y = y0; y < y1; y += bands) {
+                const int texelY = (y - c.originY) * c.stepY, texelX = (x0 - c.originX) * c.stepX;
+                const uint32_t* in = picture.texels.data() + static_cast<ptrdiff_t>(texelY) * picture.width + texelX;
+                CopyRow<B, Modulated>(&pixels_[static_cast<size_t>(y) * kWidth + x0], x1 - x0, in, c.stepX, colour);
+            }
+        });
+        return;
+    }
+    // A pixel is covered when its point lies in the shown rectangle, decided in 32.32 fixed point.
+    const PixelRect& t = c.texels;
+    const int64_t du = std::llround(c.dudx * kOne), dv = std::llround(c.dvdx * kOne);
+    const double perDu = c.dudx == 0 ? 0 : 1 / c.dudx, perDv = c.dvdx == 0 ? 0 : 1 / c.dvdx;
+    const int64_t left = int64_t{t.left} << 32, top = int64_t{t.top} << 32;
+    const auto width = static_cast<uint64_t>(t.right - t.left) << 32, height = static_cast<uint64_t>(t.bottom - t.top) << 32;
+    auto covered = [&](int64_t u, int64_t v) {
+        return static_cast<uint64_t>(u - left) < width && static_cast<uint64_t>(v - top) < height;
+    };
+    const NearestSampler nearest{picture.texels.data(), picture.width};
+    const LinearSampler linear{picture.texels.data(), picture.width, picture.height};
+    const InnerLinearSampler inner{picture.texels.data(), picture.width};
+    WithBlend(static_cast<Blend>(c.blend), c.colour, [&]<Blend B, bool Modulated>() {
+        for (int y = y0; y < y1; y += bands) {
+            const double ur = c.u0 + y * c.dudy, vr = c.v0 + y * c.dvdy;
+            int from = x0, to = x1;
+            EstimateSpan(ur, c.dudx, perDu, t.left, t.right, from, to);
+            EstimateSpan(vr, c.dvdx, perDv, t.top, t.bottom, from, to);
+            if (from >= to) continue;
+            int64_t u = std::llround((ur + from * c.dudx) * kOne), v = std::llround((vr + from * c.dvdx) * kOne);
+            while (from < to && !covered(u, v)) {
+                ++from;
+                u += du;
+                v += dv;
+            }
+            int64_t lastU = u + (to - 1 - from) * du, lastV = v + (to - 1 - from) * dv;
+            while (to > from && !covered(lastU, lastV)) {
+                --to;
+                lastU -= du;
+                lastV -= dv;
+            }
+            if (from >= to) continue;
+            uint32_t* out = &pixels_[static_cast<size_t>(y) * kWidth + from];
+            if (picture.filter == TextureFilter::Linear) {
+                if (inner.Inner(u, v, picture.height) && inner.Inner(lastU, lastV, picture.height)) {
+                    SampleRow<B, Modulated>(out, to - from, u, v, du, dv, inner, colour);
+                } else {
+                    SampleRow<B, Modulated>(out, to - from, u, v, du, dv, linear, colour);
+                }
+            } else {
+                SampleRow<B, Modulated>(out, to - from, u, v, du, dv, nearest, colour);
+            }
+        }
+    });
+}
+
+}  // namespace platform
