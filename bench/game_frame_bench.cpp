@@ -425,20 +425,22 @@ void RunFrames(benchmark::State& state, double goalMs) {
 int DrawBands(const benchmark::State& state) {
     return state.range(0) > 0 ? static_cast<int>(state.range(0)) : platform::DefaultBandCount();
 }
-void SetBands(const benchmark::State& state) { SetDrawBands(DrawBands(state)); }
+
+// The SDL backend headless, unpaced, on the benchmark's bands.
+void OpenCompositor(const benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SelectBackend(BackendKind::Sdl);
+    Hooks().paced = false;
+    InitDirect3D();
+    SetDrawBands(DrawBands(state));
+}
 
 void BenchmarkOn(benchmark::State& state, BackendKind backend, const Stage& stage, double goalMs) {
     ResetPlatformState();
     const fs::path folder = MakeProgramFolder();
     SetUpPlay(stage);
-    if (backend == BackendKind::Sdl) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SelectBackend(BackendKind::Sdl);
-        Hooks().paced = false;
-        InitDirect3D();
-        SetBands(state);
-    }
+    if (backend == BackendKind::Sdl) OpenCompositor(state);
     SetInjectedKey(88, true);
     LoadPictures(stage);
     RunFrames(state, goalMs);
@@ -460,12 +462,7 @@ void DrawListBeside(benchmark::State& state, const Stage& stage) {
     const std::vector<DrawRecord> draws = r.draws;
     const std::vector<TextRecord> texts = r.texts;
 
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SelectBackend(BackendKind::Sdl);
-    Hooks().paced = false;
-    InitDirect3D();
-    SetBands(state);
+    OpenCompositor(state);
     LoadPictures(stage);
     auto reference = std::make_unique<SdlRendererReference>();  // gone before the platform closes SDL_ttf
     ForEachPicture(stage, [&](const Picture& p) {
