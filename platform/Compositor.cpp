@@ -31,6 +31,15 @@ Blend BlendOf(const DrawRecord& draw) {
 
 // Texture coordinates in 32.32 fixed point: texel column (or row) = value >> 32.
 constexpr double kOne = 4294967296.0;
+
+// To the nearest integer, halves to even (the processor's rounding, in one instruction where there is SSE2).
+SIDEBRAWL_INLINE int64_t ToFixed(double texels) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_si64(_mm_set_sd(texels * kOne));
+#else
+    return std::llrint(texels * kOne);
+#endif
+}
 constexpr int64_t kHalf = int64_t{1} << 31;
 
 SIDEBRAWL_INLINE int ClampInt(int64_t v, int low, int high) {
@@ -176,8 +185,13 @@ void EstimateSpan(double base, double step, double perStep, double low, double h
         x1 = x0;
         return;
     }
-    x0 = static_cast<int>(std::max<double>(x0, std::floor(from) - 1));
-    x1 = static_cast<int>(std::min<double>(x1, std::ceil(to) + 2));
+    // Here x0 − 1 < to and from < x1 + 1, with 0 ≤ x0 < x1 ≤ 640: what is cut off is small, and its floor or
+    // ceiling is found without a library call.
+    if (from > x0 + 1) x0 = static_cast<int>(from) - 1;
+    if (to < x1 - 2) {
+        const int whole = static_cast<int>(to);
+        x1 = whole + (whole < to ? 1 : 0) + 2;
+    }
 }
 
 }  // namespace
@@ -381,7 +395,7 @@ void Compositor::Carry(const Command& c, int band, int bands) {
     }
     // A pixel is covered when its point lies in the shown rectangle, decided in 32.32 fixed point.
     const PixelRect& t = c.texels;
-    const int64_t du = std::llround(c.dudx * kOne), dv = std::llround(c.dvdx * kOne);
+    const int64_t du = ToFixed(c.dudx), dv = ToFixed(c.dvdx);
     const double perDu = c.dudx == 0 ? 0 : 1 / c.dudx, perDv = c.dvdx == 0 ? 0 : 1 / c.dvdx;
     const int64_t left = int64_t{t.left} << 32, top = int64_t{t.top} << 32;
     const auto width = static_cast<uint64_t>(t.right - t.left) << 32, height = static_cast<uint64_t>(t.bottom - t.top) << 32;
@@ -398,7 +412,7 @@ void Compositor::Carry(const Command& c, int band, int bands) {
             EstimateSpan(ur, c.dudx, perDu, t.left, t.right, from, to);
             EstimateSpan(vr, c.dvdx, perDv, t.top, t.bottom, from, to);
             if (from >= to) continue;
-            int64_t u = std::llround((ur + from * c.dudx) * kOne), v = std::llround((vr + from * c.dvdx) * kOne);
+            int64_t u = ToFixed(ur + from * c.dudx), v = ToFixed(vr + from * c.dvdx);
             while (from < to && !covered(u, v)) {
                 ++from;
                 u += du;
