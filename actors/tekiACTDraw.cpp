@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "platform/DX3DM.h"
 #include "presentation/HukugouShori.h"
@@ -12,6 +11,7 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
 #include "runtime/Text.h"
+#include "state/GameState.h"
 
 namespace {
 

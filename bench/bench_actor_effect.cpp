@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "actors/Actors.h"
+#include "state/Actors.h"
 #include "platform/Backend.h"
 #include "presentation/HukugouShori.h"
 #include "runtime/Paths.h"

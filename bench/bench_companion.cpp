@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "actors/Actors.h"
+#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/Backend.h"

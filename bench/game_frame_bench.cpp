@@ -29,9 +29,9 @@
 #include <new>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/gameMain.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/gameMain.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "bench/SdlRendererReference.h"
 #include "platform/Backend.h"
@@ -49,7 +49,7 @@
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
 #include "screens/charaselect.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
 

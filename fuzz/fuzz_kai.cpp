@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "fuzz/FuzzFolder.h"
 #include "platform/Recording.h"
 #include "players/TIALACTION.h"
@@ -17,7 +17,7 @@
 #include "screens/KAIWA.h"
 #include "screens/Window.h"
 #include "screens/stageNameWindow.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/FormQV.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "actors/Actors.h"
+#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "fuzz/FuzzFolder.h"
 #include "platform/Backend.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "actors/Actors.h"
+#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "fuzz/FuzzFolder.h"
 #include "platform/Recording.h"

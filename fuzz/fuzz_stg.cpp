@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
 #include "players/TIALACTION.h"
@@ -19,7 +19,7 @@
 #include "screens/KAIWA.h"
 #include "fuzz/FuzzFolder.h"
 #include "screens/Title.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/angou.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -17,9 +17,9 @@
 #include "platform/vox.h"
 #include "runtime/Convert.h"
 #include "runtime/Paths.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/angou.h"
-#include "actors/stgFile.h"
+#include "stage/stgFile.h"
 
 bool directSoundOpen = false;
 rt::Array1<SoundBuffer, 0, 200> soundBuffers;

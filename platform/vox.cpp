@@ -14,7 +14,7 @@
 #include "platform/sound.h"
 #include "runtime/Convert.h"
 #include "runtime/Paths.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 
 int32_t musicHandle = -1;
 std::string requestedMusic;

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/DX3DM.h"
@@ -16,9 +15,7 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
 #include "runtime/Random.h"
-#include "screens/KAIWA.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "state/GameState.h"
 
 int16_t companionTarget = playerSlot;
 

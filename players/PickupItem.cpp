@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "actors/Actors.h"
+#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "platform/DX3DM.h"
 #include "platform/sound.h"
@@ -10,8 +10,7 @@
 #include "presentation/HukugouShori.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
-#include "screens/charaselect.h"
-#include "shell/angou.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "actors/Actors.h"
+#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "platform/DX3DM.h"
 #include "platform/sound.h"
@@ -14,10 +14,8 @@
 #include "players/TIALACTION.h"
 #include "presentation/Particle.h"
 #include "runtime/Convert.h"
-#include "screens/KAIWA.h"
-#include "screens/gameOVER.h"
-#include "shell/FILELOAD.h"
-#include "shell/angou.h"
+#include "state/FILELOAD.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -286,7 +284,7 @@ void ReadPlayerInput(const PlayerInput& c) {
     // Pause.
     if (KeyDown(keyShift) || KeyDown(keyEsc)) {
         if (menuKeyLatch == 0)
-            OpenPauseMenu();
+            openPauseMenuHook();
         else
             menuKeyLatch = 1;
     } else {

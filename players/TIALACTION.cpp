@@ -1,7 +1,7 @@
 // The first playable character, with the player state block shared by both characters.
 #include "players/TIALACTION.h"
 
-#include "actors/Actors.h"
+#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "players/PlayerInput.h"
 #include "runtime/Convert.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/DX3DM.h"
 #include "platform/sound.h"
@@ -22,9 +22,14 @@
 #include "screens/Window.h"
 #include "screens/gameOVER.h"
 #include "screens/stageNameWindow.h"
-#include "shell/FILELOAD.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "state/FILELOAD.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
+
+namespace {
+// Passed in to the lower layers that call it.
+[[maybe_unused]] const bool passedIn = startConversationHook.Set(StartConversation);
+}  // namespace
 
 rt::Array1<ConversationRecord, 0, 100> conversationRecords;
 rt::Array1<DialogueWindow, 0, 2> dialogueWindows;

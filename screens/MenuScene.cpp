@@ -1,8 +1,8 @@
 // The scene a menu screen shows the player in.
 #include "screens/MenuScene.h"
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "players/TIALACTION.h"
 #include "presentation/haikeiHyozi.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "platform/DX3DM.h"
 #include "platform/sound.h"
 #include "platform/vox.h"
@@ -19,8 +19,8 @@
 #include "screens/Window.h"
 #include "screens/charaselect.h"
 #include "screens/config.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
 
 int16_t titleItem = 0;
 int16_t titleUpRepeat = 0;

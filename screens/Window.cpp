@@ -11,8 +11,13 @@
 #include "runtime/Failure.h"
 #include "runtime/Text.h"
 #include "screens/KAIWA.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "state/GameState.h"
+
+namespace {
+// Passed in to the lower layers that call it.
+[[maybe_unused]] const bool passedIn = updateConversationWindowsHook.Set(UpdateConversationWindows) &&
+                                       drawScrollingFillHook.Set(DrawScrollingFill);
+}  // namespace
 
 rt::Array1<int16_t, 0, 2> faceAnimTick;
 rt::Array1<int16_t, 0, 2> faceAnimCount;

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "actors/Actors.h"
-#include "actors/gameMain.h"
-#include "actors/SenM.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/gameMain.h"
+#include "stage/SenM.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/DX3DM.h"
@@ -26,9 +26,14 @@
 #include "screens/Title.h"
 #include "screens/Window.h"
 #include "screens/charaselect.h"
-#include "shell/FILELOAD.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "state/FILELOAD.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
+
+namespace {
+// Passed in to the lower layers that call it.
+[[maybe_unused]] const bool passedIn = openPauseMenuHook.Set(OpenPauseMenu) && enterGameOverHook.Set(EnterGameOver);
+}  // namespace
 
 int16_t gameOverItem = 0;
 int16_t gameOverUpRepeat = 0;

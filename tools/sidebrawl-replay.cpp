@@ -49,9 +49,9 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/gameMain.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/gameMain.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "presentation/HukugouShori.h"
 #include "platform/Backend.h"
@@ -66,7 +66,7 @@
 #include "screens/charaselect.h"
 #include "screens/config.h"
 #include "screens/gameOVER.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "screens/stageNameWindow.h"
 #include "shell/FormQV.h"
 #include "tools/HeadlessGame.h"

@@ -54,7 +54,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "screens/charaselect.h"
 #include "screens/config.h"
 #include "screens/gameOVER.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "tools/HeadlessGame.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
@@ -17,7 +17,7 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
 #include "support/TempFolder.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"

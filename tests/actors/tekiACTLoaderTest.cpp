@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
+#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "runtime/Random.h"
 #include "support/TempFolder.h"

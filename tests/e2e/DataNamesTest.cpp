@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "e2e/GameFolder.h"
 #include "platform/Backend.h"
@@ -26,7 +26,7 @@
 #include "screens/KAIWA.h"
 #include "screens/Title.h"
 #include "screens/Window.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/angou.h"
 
 namespace fs = std::filesystem;

@@ -24,7 +24,7 @@
 #include "platform/rijn.h"
 #include "runtime/Failure.h"
 #include "runtime/Paths.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
 

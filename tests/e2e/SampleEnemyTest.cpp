@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "e2e/GameFolder.h"
 #include "enemies/tekiUGOKI.h"

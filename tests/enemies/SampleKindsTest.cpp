@@ -12,8 +12,8 @@
 #include <string>
 
 #include "EnemyFixture.h"
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiPOI.h"
 #include "runtime/Failure.h"

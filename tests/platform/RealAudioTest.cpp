@@ -17,7 +17,7 @@
 #include "platform/sound.h"
 #include "platform/vox.h"
 #include "runtime/Paths.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/angou.h"
 #include "SoundFiles.h"
 

@@ -9,7 +9,7 @@
 #include "platform/vox.h"
 #include "runtime/Failure.h"
 #include "runtime/Paths.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/angou.h"
 #include "SoundFiles.h"
 

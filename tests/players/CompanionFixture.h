@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/Backend.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
+#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"

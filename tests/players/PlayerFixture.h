@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
@@ -22,7 +22,7 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
 #include "support/TempFolder.h"

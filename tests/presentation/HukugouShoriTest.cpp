@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
+#include "state/Actors.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
@@ -29,7 +29,7 @@
 #include "screens/Window.h"
 #include "screens/gameOVER.h"
 #include "screens/stageNameWindow.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
 #include "support/TempFolder.h"

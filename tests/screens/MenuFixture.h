@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/Backend.h"
@@ -29,7 +29,7 @@
 #include "screens/charaselect.h"
 #include "screens/config.h"
 #include "screens/gameOVER.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
 #include "support/TempFolder.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/stgFile.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
@@ -25,7 +25,7 @@
 #include "screens/KAIWA.h"
 #include "screens/Title.h"
 #include "screens/charaselect.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
 #include "support/PlayedSounds.h"

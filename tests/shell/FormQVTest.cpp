@@ -10,7 +10,7 @@
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
 #include "runtime/Failure.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "support/TempFolder.h"
 #include "support/UnwritableFolder.h"

@@ -1,11 +1,11 @@
 // Stage start, the stage files, the enemy waves and spawning.
-#include "actors/stgFile.h"
+#include "stage/stgFile.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "actors/Actors.h"
+#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/DX3DM.h"
@@ -19,13 +19,14 @@
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "runtime/Text.h"
-#include "screens/KAIWA.h"
-#include "screens/Title.h"
-#include "screens/charaselect.h"
-#include "screens/stageNameWindow.h"
-#include "shell/FILELOAD.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "state/FILELOAD.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
+
+namespace {
+// Passed in to the lower layers that call it.
+[[maybe_unused]] const bool passedIn = spawnEnemyHook.Set(SpawnEnemy);
+}  // namespace
 
 std::string stageName;
 std::string stageTitle;
@@ -324,10 +325,10 @@ void LoadStageFile() {
     ApplyPlayerWeapon();
 
     if (!stageTitle.empty()) {
-        EnterStageTitleCard();
+        enterStageTitleCardHook();
     } else {
         screenMode = 1;
-        StartConversation(openingTalk);
+        startConversationHook(openingTalk);
         StartColorFade(fadeFromTint, fadeToTint);
     }
     PlayStageLoopSound();
@@ -346,7 +347,7 @@ void UpdateEnemyWaves() {
     if (stageClearDelay > 0) {
         --stageClearDelay;
         if (stageClearDelay == 1) {
-            StartConversation(stageClearTalk);
+            startConversationHook(stageClearTalk);
             stageClearDelay = 0;
             return;
         }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/gameMain.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/gameMain.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
@@ -19,7 +19,7 @@
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
 #include "screens/charaselect.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
 #include "support/PlayedSounds.h"

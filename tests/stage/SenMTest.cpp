@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/SenM.h"
-#include "actors/stgFile.h"
+#include "state/Actors.h"
+#include "stage/SenM.h"
+#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
@@ -21,7 +21,7 @@
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
 #include "screens/charaselect.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "shell/angou.h"
 #include "support/TempFolder.h"
 

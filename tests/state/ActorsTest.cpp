@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "actors/Actors.h"
+#include "state/Actors.h"
 #include "runtime/Failure.h"
 
 TEST(Actors, ScriptAndCombatArraysStopAtSlot10) {
