@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "state/Actors.h"
-#include "platform/sound.h"
+#include "audio/sound.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
@@ -17,6 +16,7 @@
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "runtime/Text.h"
+#include "state/Actors.h"
 #include "state/GameState.h"
 
 namespace {

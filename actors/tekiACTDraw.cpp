@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "platform/DX3DM.h"
 #include "presentation/HukugouShori.h"
@@ -11,6 +10,7 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
 #include "runtime/Text.h"
+#include "state/Actors.h"
 #include "state/GameState.h"
 
 namespace {

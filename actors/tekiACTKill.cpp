@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <string>
 
-#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "runtime/Convert.h"
 #include "runtime/Random.h"
+#include "state/Actors.h"
 #include "state/GameState.h"
 
 int32_t score = 0;

@@ -2,13 +2,13 @@
 // through the recording backend (ns per frame).
 #include <benchmark/benchmark.h>
 
-#include "state/Actors.h"
-#include "stage/stgFile.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Random.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 #include "state/FILELOAD.h"
 
 namespace {

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "state/Actors.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiPOI.h"
 #include "platform/DX3DM.h"
@@ -12,6 +11,7 @@
 #include "runtime/Failure.h"
 #include "runtime/Random.h"
 #include "runtime/Text.h"
+#include "state/Actors.h"
 #include "state/Frame.h"
 #include "state/GameState.h"
 

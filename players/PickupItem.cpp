@@ -2,14 +2,14 @@
 #include <cstdint>
 #include <string>
 
-#include "state/Actors.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
+#include "state/Actors.h"
 #include "state/GameState.h"
 
 namespace {

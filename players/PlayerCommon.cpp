@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "state/Actors.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
 #include "players/MORIACTION.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
@@ -16,6 +15,7 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
 #include "runtime/Random.h"
+#include "state/Actors.h"
 #include "state/FILELOAD.h"
 #include "state/GameState.h"
 

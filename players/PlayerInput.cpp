@@ -6,14 +6,14 @@
 #include <initializer_list>
 #include <string>
 
-#include "state/Actors.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
 #include "players/PlayerCommon.h"
 #include "players/TIALACTION.h"
 #include "presentation/Particle.h"
 #include "runtime/Convert.h"
+#include "state/Actors.h"
 #include "state/FILELOAD.h"
 #include "state/GameState.h"
 

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "state/Actors.h"
 #include "platform/DX3DM.h"
 #include "runtime/Convert.h"
 #include "runtime/DataFile.h"
 #include "runtime/Failure.h"
 #include "runtime/Paths.h"
 #include "runtime/Text.h"
+#include "state/Actors.h"
 #include "state/GameState.h"
 
 int32_t sceneTint = 0;

@@ -7,14 +7,13 @@
 #include <string>
 
 #include "platform/DX3DM.h"
-#include "state/Actors.h"
-#include "state/FILELOAD.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
 #include "runtime/DataFile.h"
 #include "runtime/Failure.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
+#include "state/Actors.h"
 #include "state/FILELOAD.h"
 #include "state/Frame.h"
 #include "state/GameState.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "state/Actors.h"
 #include "platform/DX3DM.h"
 #include "presentation/HukugouShori.h"
 #include "runtime/Convert.h"
 #include "runtime/Random.h"
+#include "state/Actors.h"
 #include "state/FILELOAD.h"
 #include "state/GameState.h"
 

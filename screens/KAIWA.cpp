@@ -3,12 +3,10 @@
 
 #include <algorithm>
 
-#include "state/Actors.h"
-#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/haikeiHyozi.h"
@@ -22,6 +20,8 @@
 #include "screens/Window.h"
 #include "screens/gameOVER.h"
 #include "screens/stageNameWindow.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 #include "state/FILELOAD.h"
 #include "state/Frame.h"
 #include "state/GameState.h"

@@ -3,11 +3,9 @@
 
 #include <string>
 
-#include "state/Actors.h"
-#include "stage/stgFile.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/Particle.h"
@@ -19,6 +17,8 @@
 #include "screens/Window.h"
 #include "screens/charaselect.h"
 #include "screens/config.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 #include "state/Frame.h"
 #include "state/GameState.h"
 

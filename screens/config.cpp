@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "state/Actors.h"
-#include "stage/stgFile.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/Particle.h"
@@ -19,6 +17,8 @@
 #include "screens/MenuKeys.h"
 #include "screens/MenuScene.h"
 #include "screens/Title.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 #include "state/FILELOAD.h"
 #include "state/Frame.h"
 #include "state/GameState.h"

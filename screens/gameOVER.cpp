@@ -4,15 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "state/Actors.h"
-#include "stage/gameMain.h"
-#include "stage/SenM.h"
-#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "players/INUACTION.h"
 #include "players/MORIACTION.h"
 #include "players/TIALACTION.h"
@@ -26,6 +22,10 @@
 #include "screens/Title.h"
 #include "screens/Window.h"
 #include "screens/charaselect.h"
+#include "stage/SenM.h"
+#include "stage/gameMain.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 #include "state/FILELOAD.h"
 #include "state/Frame.h"
 #include "state/GameState.h"

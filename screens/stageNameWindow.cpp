@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "state/Actors.h"
-#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/DX3DM.h"
 #include "players/TIALACTION.h"
@@ -13,6 +11,8 @@
 #include "presentation/Particle.h"
 #include "presentation/haikeiHyozi.h"
 #include "screens/KAIWA.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 #include "state/Frame.h"
 #include "state/GameState.h"
 

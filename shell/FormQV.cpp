@@ -7,11 +7,9 @@
 #include <system_error>
 #include <utility>
 
-#include "state/Actors.h"
-#include "stage/gameMain.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "presentation/HukugouShori.h"
 #include "runtime/Failure.h"
 #include "runtime/Folder.h"
@@ -22,8 +20,10 @@
 #include "screens/config.h"
 #include "screens/gameOVER.h"
 #include "screens/stageNameWindow.h"
-#include "state/FILELOAD.h"
 #include "shell/angou.h"
+#include "stage/gameMain.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 
 int16_t screenMode = 0;
 int16_t gameSubState = 0;

@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "state/Actors.h"
-#include "stage/gameMain.h"
-#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
-#include "platform/sound.h"
+#include "audio/sound.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/Particle.h"
 #include "runtime/Convert.h"
 #include "runtime/Random.h"
+#include "stage/gameMain.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 #include "state/GameState.h"
 
 namespace {

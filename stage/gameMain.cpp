@@ -5,13 +5,10 @@
 #include <array>
 #include <string>
 
-#include "state/Actors.h"
-#include "stage/SenM.h"
-#include "stage/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
 #include "players/INUACTION.h"
 #include "players/MORIACTION.h"
 #include "players/TIALACTION.h"
@@ -20,6 +17,9 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
 #include "runtime/Random.h"
+#include "stage/SenM.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 #include "state/FILELOAD.h"
 #include "state/Frame.h"
 #include "state/GameState.h"

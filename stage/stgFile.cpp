@@ -5,12 +5,11 @@
 #include <array>
 #include <cstdio>
 
-#include "state/Actors.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "runtime/Convert.h"
@@ -19,6 +18,7 @@
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "runtime/Text.h"
+#include "state/Actors.h"
 #include "state/FILELOAD.h"
 #include "state/Frame.h"
 #include "state/GameState.h"

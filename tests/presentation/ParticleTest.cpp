@@ -14,12 +14,11 @@
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
 #include "presentation/Particle.h"
-#include "state/Actors.h"
-#include "state/FILELOAD.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Failure.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
+#include "state/Actors.h"
 #include "state/FILELOAD.h"
 
 namespace fs = std::filesystem;

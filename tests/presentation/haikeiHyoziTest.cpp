@@ -4,8 +4,6 @@
 #include <functional>
 #include <vector>
 
-#include "state/Actors.h"
-#include "stage/stgFile.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
@@ -13,6 +11,8 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 #include "state/FILELOAD.h"
 
 namespace {
