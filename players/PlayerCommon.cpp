@@ -20,7 +20,7 @@
 #include "state/GameState.h"
 
 namespace {
-// Passed in to the lower layers that call it.
+// The motion-script interpreter (actors/) spawns its water splashes through the hook.
 [[maybe_unused]] const bool passedIn = spawnWaterSplashHook.Set(SpawnWaterSplash);
 }  // namespace
 

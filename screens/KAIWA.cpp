@@ -27,7 +27,7 @@
 #include "state/GameState.h"
 
 namespace {
-// Passed in to the lower layers that call it.
+// The stage (stage/) and the player's knock-out (players/) start conversations through the hook.
 [[maybe_unused]] const bool passedIn = startConversationHook.Set(StartConversation);
 }  // namespace
 

@@ -14,7 +14,7 @@
 #include "state/GameState.h"
 
 namespace {
-// Passed in to the lower layers that call it.
+// The in-game frame (stage/) updates the conversation windows and draws the caption's fill through these.
 [[maybe_unused]] const bool passedIn = updateConversationWindowsHook.Set(UpdateConversationWindows) &&
                                        drawScrollingFillHook.Set(DrawScrollingFill);
 }  // namespace

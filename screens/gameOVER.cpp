@@ -31,7 +31,7 @@
 #include "state/GameState.h"
 
 namespace {
-// Passed in to the lower layers that call it.
+// The player's pause key and knock-out (players/) open these screens through the hooks.
 [[maybe_unused]] const bool passedIn = openPauseMenuHook.Set(OpenPauseMenu) && enterGameOverHook.Set(EnterGameOver);
 }  // namespace
 

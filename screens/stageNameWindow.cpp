@@ -17,7 +17,7 @@
 #include "state/GameState.h"
 
 namespace {
-// Passed in to the lower layers that call it.
+// The stage start (stage/) enters the title card through the hook.
 [[maybe_unused]] const bool passedIn = enterStageTitleCardHook.Set(EnterStageTitleCard);
 }  // namespace
 

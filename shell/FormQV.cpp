@@ -30,7 +30,8 @@ int16_t gameSubState = 0;
 
 namespace {
 // The frame contract's shut-down and closed window are this form's.
-[[maybe_unused]] const bool passedIn = shutDownAndCleanUpHook.Set(ShutDownAndCleanUp) && formUnloadHook.Set(Form_Unload);
+[[maybe_unused]] const bool passedIn =
+    shutDownAndCleanUpHook.Set(ShutDownAndCleanUp) && formUnloadHook.Set(Form_Unload);
 
 bool shutDownDone = false;
 // The game folder, locked while the program runs (see LockGameFolder).

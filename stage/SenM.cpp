@@ -20,7 +20,7 @@
 #include "state/GameState.h"
 
 namespace {
-// Passed in to the lower layers that call it.
+// The enemies' update (enemies/) resolves their attacks through the hook.
 [[maybe_unused]] const bool passedIn = resolveEnemyAttackHitsHook.Set(ResolveEnemyAttackHits);
 }  // namespace
 

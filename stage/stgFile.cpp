@@ -24,7 +24,7 @@
 #include "state/GameState.h"
 
 namespace {
-// Passed in to the lower layers that call it.
+// The kill bookkeeping (actors/) spawns the next enemy through the hook.
 [[maybe_unused]] const bool passedIn = spawnEnemyHook.Set(SpawnEnemy);
 }  // namespace
 
