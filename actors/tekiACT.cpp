@@ -7,10 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
-#include "platform/sound.h"
-#include "players/TIALACTION.h"
+#include "audio/sound.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
@@ -19,8 +16,8 @@
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "runtime/Text.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "state/Actors.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -337,7 +334,7 @@ bool ActorInWater(int16_t slot) { return actorY(slot) < 200 && stageType == 3; }
 bool EndScriptMove(int16_t slot, int16_t splashSize) {
     scriptMoveMode(slot) = moveNone;
     if (!ActorInWater(slot)) return false;
-    SpawnWaterSplash(slot, splashSize);
+    spawnWaterSplashHook(slot, splashSize);
     return true;
 }
 
@@ -607,7 +604,7 @@ void SetUpMoveTowards(int16_t slot, int16_t line, int16_t target, int16_t splash
         scriptMoveStepY(slot) = dy / frames;
     }
     if (slot > companionSlot && std::fabs(dy) + std::fabs(dx) < 50) scriptMoveMode(slot) = moveNone;
-    if (actorZ(slot) == 0 && ActorInWater(slot)) SpawnWaterSplash(slot, splashSize);
+    if (actorZ(slot) == 0 && ActorInWater(slot)) spawnWaterSplashHook(slot, splashSize);
 }
 
 double ComputeAngleDegrees(double dx, double dy) {

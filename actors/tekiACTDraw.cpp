@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/DX3DM.h"
 #include "presentation/HukugouShori.h"
@@ -12,6 +10,8 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
 #include "runtime/Text.h"
+#include "state/Actors.h"
+#include "state/GameState.h"
 
 namespace {
 

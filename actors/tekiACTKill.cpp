@@ -2,12 +2,11 @@
 #include <cstdint>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "runtime/Convert.h"
 #include "runtime/Random.h"
-#include "screens/charaselect.h"
+#include "state/Actors.h"
+#include "state/GameState.h"
 
 int32_t score = 0;
 int16_t killsKoneko = 0;
@@ -88,7 +87,7 @@ template <typename Place>
 void Summon(int16_t templateNumber, Place place) {
     for (int16_t s = firstMinionSlot; s <= lastEnemySlot; ++s) {
         if (actors(s).state != stateFree) continue;
-        SpawnEnemy(s, templateNumber);
+        spawnEnemyHook(s, templateNumber);
         const bool spawned = actors(s).state != stateFree;
         Minion m;
         place(m);

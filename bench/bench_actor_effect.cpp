@@ -6,11 +6,11 @@
 #include <fstream>
 #include <string>
 
-#include "actors/Actors.h"
 #include "platform/Backend.h"
 #include "presentation/HukugouShori.h"
 #include "runtime/Paths.h"
 #include "shell/angou.h"
+#include "state/Actors.h"
 
 namespace fs = std::filesystem;
 

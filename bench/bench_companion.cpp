@@ -7,8 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
@@ -17,6 +15,8 @@
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
 #include "shell/FormQV.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "actors/Actors.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/Backend.h"
@@ -15,6 +14,7 @@
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "shell/FormQV.h"
+#include "state/Actors.h"
 
 namespace fs = std::filesystem;
 

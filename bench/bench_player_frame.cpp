@@ -7,13 +7,13 @@
 #include <fstream>
 #include <string>
 
-#include "actors/Actors.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
 #include "players/TIALACTION.h"
 #include "runtime/Paths.h"
 #include "shell/FormQV.h"
+#include "state/Actors.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound.h"
 #include "platform/Backend.h"
 #include "platform/VoiceDecoder.h"
-#include "platform/sound.h"
 #include "runtime/Paths.h"
 #include "shell/angou.h"
 #include "tests/platform/SoundFiles.h"

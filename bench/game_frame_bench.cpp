@@ -29,17 +29,14 @@
 #include <new>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/gameMain.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "bench/SdlRendererReference.h"
 #include "platform/Backend.h"
 #include "platform/BackendInterface.h"
 #include "platform/Compositor.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
-#include "platform/sound.h"
 #include "players/INUACTION.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
@@ -49,9 +46,12 @@
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
 #include "screens/charaselect.h"
-#include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "stage/gameMain.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 
 // ---- Counting allocations: the game's (operator new) and SDL's (its memory functions) ----
 

@@ -2,14 +2,14 @@
 // through the recording backend (ns per frame).
 #include <benchmark/benchmark.h>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Random.h"
-#include "shell/FILELOAD.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "presentation/Particle.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The enemy kinds as data: one row per kind, run by the update core's engine.
 #include "enemies/tekiPOI.h"
 
-#include "actors/Actors.h"
+#include "state/Actors.h"
 
 // The rows are written with designated initializers, leaving every other member at its default; this
 // compiler warns about each member so left out.

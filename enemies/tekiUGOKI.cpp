@@ -3,9 +3,6 @@
 
 #include <cmath>
 
-#include "actors/Actors.h"
-#include "actors/SenM.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiPOI.h"
 #include "platform/DX3DM.h"
@@ -14,9 +11,9 @@
 #include "runtime/Failure.h"
 #include "runtime/Random.h"
 #include "runtime/Text.h"
-#include "screens/KAIWA.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "state/Actors.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
 
 rt::Array1<std::string, 0, 10> enemyTextureNames;
 rt::Array1<int16_t, 0, 10> enemyTextureAges;
@@ -37,7 +34,7 @@ void DrawEffectsOnLayer(int16_t slot, int16_t layer) {
 void CountDownAttackWindow(int16_t slot) {
     if (attackActiveFrames(slot) > 0) {
         attackActiveFrames(slot) -= 1;
-        ResolveEnemyAttackHits(slot);
+        resolveEnemyAttackHitsHook(slot);
     }
 }
 

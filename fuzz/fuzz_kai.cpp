@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "fuzz/FuzzFolder.h"
 #include "platform/Recording.h"
 #include "players/TIALACTION.h"
@@ -17,8 +15,10 @@
 #include "screens/KAIWA.h"
 #include "screens/Window.h"
 #include "screens/stageNameWindow.h"
-#include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFuzzPicture("temp/cg/f.qnn");  // the one face the scripts may name ("f"); others are missing

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "actors/Actors.h"
 #include "actors/tekiACT.h"
 #include "fuzz/FuzzFolder.h"
 #include "platform/Backend.h"
@@ -15,6 +14,7 @@
 #include "runtime/Failure.h"
 #include "runtime/Random.h"
 #include "shell/FormQV.h"
+#include "state/Actors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFuzzInput("stk/tiafzz1.qvn", data, size);

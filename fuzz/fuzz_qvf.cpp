@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "actors/Actors.h"
 #include "actors/tekiACT.h"
 #include "fuzz/FuzzFolder.h"
 #include "platform/Recording.h"
 #include "presentation/HukugouShori.h"
 #include "runtime/Failure.h"
+#include "state/Actors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFuzzPicture("temp/cg/f.qnn");  // the one picture a list may name ("f.png", "f.qnn"); others are missing

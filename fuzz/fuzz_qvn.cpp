@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "actors/Actors.h"
 #include "actors/tekiACT.h"
 #include "fuzz/FuzzFolder.h"
 #include "platform/Backend.h"
@@ -16,6 +15,7 @@
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "shell/FormQV.h"
+#include "state/Actors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFuzzInput("stk/fzzkam1.qvn", data, size);

@@ -15,7 +15,7 @@
 #include "runtime/Failure.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFuzzInput("stk/fuzz.qvp", data, size);

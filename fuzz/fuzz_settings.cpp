@@ -12,7 +12,7 @@
 
 #include "runtime/Failure.h"
 #include "runtime/Paths.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 
 namespace {
 const std::filesystem::path& Folder() {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/sound.h"
 #include "platform/Backend.h"
 #include "platform/VoiceDecoder.h"
-#include "platform/sound.h"
 
 namespace {
 bool OpenMixer() {

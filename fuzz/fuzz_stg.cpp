@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "fuzz/FuzzFolder.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
 #include "players/TIALACTION.h"
@@ -17,10 +16,11 @@
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
-#include "fuzz/FuzzFolder.h"
 #include "screens/Title.h"
-#include "shell/FILELOAD.h"
 #include "shell/angou.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFuzzInput("stk/fuzz.stg", data, size);

@@ -5,20 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/Particle.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
 #include "runtime/Random.h"
-#include "screens/KAIWA.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "state/Actors.h"
+#include "state/GameState.h"
 
 int16_t companionTarget = playerSlot;
 

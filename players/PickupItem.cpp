@@ -2,16 +2,15 @@
 #include <cstdint>
 #include <string>
 
-#include "actors/Actors.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
-#include "screens/charaselect.h"
-#include "shell/angou.h"
+#include "state/Actors.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
 #include "players/MORIACTION.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
@@ -17,11 +15,14 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
 #include "runtime/Random.h"
-#include "screens/KAIWA.h"
-#include "screens/gameOVER.h"
-#include "shell/FILELOAD.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
+#include "state/GameState.h"
+
+namespace {
+// The motion-script interpreter (actors/) spawns its water splashes through the hook.
+[[maybe_unused]] const bool passedIn = spawnWaterSplashHook.Set(SpawnWaterSplash);
+}  // namespace
 
 namespace {
 
@@ -625,12 +626,12 @@ void StartCompanionAssist(int16_t maxState) {
 
 void HandlePlayerKnockout(const PlayerCharacter& c) {
     if (livesLeft <= 0) {
-        EnterGameOver();
+        enterGameOverHook();
         return;
     }
     actors(playerSlot).hp = actors(playerSlot).maxHp;
     if (!playerDownTalk.empty()) {
-        StartConversation(playerDownTalk);
+        startConversationHook(playerDownTalk);
         return;
     }
     LoadMotionScript(playerSlot, c.revivalMotion);

@@ -6,18 +6,16 @@
 #include <initializer_list>
 #include <string>
 
-#include "actors/Actors.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
 #include "players/PlayerCommon.h"
 #include "players/TIALACTION.h"
 #include "presentation/Particle.h"
 #include "runtime/Convert.h"
-#include "screens/KAIWA.h"
-#include "screens/gameOVER.h"
-#include "shell/FILELOAD.h"
-#include "shell/angou.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -286,7 +284,7 @@ void ReadPlayerInput(const PlayerInput& c) {
     // Pause.
     if (KeyDown(keyShift) || KeyDown(keyEsc)) {
         if (menuKeyLatch == 0)
-            OpenPauseMenu();
+            openPauseMenuHook();
         else
             menuKeyLatch = 1;
     } else {

@@ -1,10 +1,10 @@
 // The first playable character, with the player state block shared by both characters.
 #include "players/TIALACTION.h"
 
-#include "actors/Actors.h"
 #include "actors/tekiACT.h"
 #include "players/PlayerInput.h"
 #include "runtime/Convert.h"
+#include "state/Actors.h"
 
 std::string playerAction;
 int16_t rightKeyLatch = 0;

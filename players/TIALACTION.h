@@ -4,12 +4,11 @@
 #include <string>
 
 #include "players/PlayerCommon.h"
+#include "state/GameState.h"
 
 // ---- The player state block (one set for the whole run, shared by both characters) -------------------
+// (playerAction is declared with the game state.)
 
-// The player's action: "", "ID", "DEF", "JUMP", "JUMB", "JUMP2", "ATK…", "J-ATK…", "ATKHUK", "ATKSTART",
-// "ATKPOSE", "DAM", "J-DAM", "DOWN", "SIN".
-extern std::string playerAction;
 // 1 while the arrow key is held.
 extern int16_t rightKeyLatch;
 extern int16_t leftKeyLatch;

@@ -6,15 +6,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "actors/Actors.h"
 #include "platform/DX3DM.h"
 #include "runtime/Convert.h"
 #include "runtime/DataFile.h"
 #include "runtime/Failure.h"
 #include "runtime/Paths.h"
 #include "runtime/Text.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "state/Actors.h"
+#include "state/GameState.h"
 
 int32_t sceneTint = 0;
 int32_t actorTint = 0;

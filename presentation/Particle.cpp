@@ -7,16 +7,16 @@
 #include <string>
 
 #include "platform/DX3DM.h"
-#include "actors/Actors.h"
-#include "shell/FILELOAD.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
 #include "runtime/DataFile.h"
 #include "runtime/Failure.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
-#include "shell/FILELOAD.h"
-#include "shell/FormQV.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
 
 rt::Array1<ParticleEmitter, 0, 20> particleEmitters;
 int16_t effectMirror = 0;

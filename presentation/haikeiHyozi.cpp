@@ -5,14 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "platform/DX3DM.h"
 #include "presentation/HukugouShori.h"
 #include "runtime/Convert.h"
 #include "runtime/Random.h"
-#include "screens/KAIWA.h"
-#include "shell/FILELOAD.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
+#include "state/GameState.h"
 
 double cameraX = 0;
 float cameraPanX = 0;

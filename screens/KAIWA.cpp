@@ -3,12 +3,10 @@
 
 #include <algorithm>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/haikeiHyozi.h"
@@ -22,9 +20,16 @@
 #include "screens/Window.h"
 #include "screens/gameOVER.h"
 #include "screens/stageNameWindow.h"
-#include "shell/FILELOAD.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
+
+namespace {
+// The stage (stage/) and the player's knock-out (players/) start conversations through the hook.
+[[maybe_unused]] const bool passedIn = startConversationHook.Set(StartConversation);
+}  // namespace
 
 rt::Array1<ConversationRecord, 0, 100> conversationRecords;
 rt::Array1<DialogueWindow, 0, 2> dialogueWindows;

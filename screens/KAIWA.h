@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/Arrays.h"
+#include "state/GameState.h"
 
 namespace rt {
 class DataFileReader;
@@ -37,18 +38,13 @@ constexpr int16_t kLastConversationRecord = 100;
 extern rt::Array1<ConversationRecord, 0, 100> conversationRecords;
 extern rt::Array1<DialogueWindow, 0, 2> dialogueWindows;
 
-extern int16_t conversationActive;     // 1 while a conversation runs
 extern int16_t conversationPos;        // the last record run; 0 before the first step
 extern int16_t currentDialogueWindow;  // the window being typed, 1 or 2
 extern int16_t typedCharCount;         // characters of the text typed so far
 extern int16_t typeTick;               // frames since the last character
 extern int16_t typingFinished;         // 1 once the whole text is shown
 extern int16_t autoAdvanceCountdown;   // frames until the next step runs by itself; 0 = none
-extern int16_t worldHidden;            // 1 = the in-game frame draws only the windows
-
-// The shared key latch of the menus, the pause key and the conversations: a confirm key acts only while
-// it is 0; only the conversation's advance counts it down while a confirm key is held.
-extern int16_t menuKeyLatch;
+// conversationActive, worldHidden and the shared menuKeyLatch are declared with the game state.
 
 // The click of the advance key and the gift messages' face.
 constexpr const char* kAdvanceClickSound = "comm1";

@@ -1,10 +1,10 @@
 // The scene a menu screen shows the player in.
 #include "screens/MenuScene.h"
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "players/TIALACTION.h"
 #include "presentation/haikeiHyozi.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 
 void PlacePlayerInMenuScene(double x, double y) {
     leftKeyLatch = 0;

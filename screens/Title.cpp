@@ -3,11 +3,9 @@
 
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/Particle.h"
@@ -19,8 +17,10 @@
 #include "screens/Window.h"
 #include "screens/charaselect.h"
 #include "screens/config.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
 
 int16_t titleItem = 0;
 int16_t titleUpRepeat = 0;

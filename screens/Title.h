@@ -2,11 +2,13 @@
 #pragma once
 #include <cstdint>
 
+#include "state/GameState.h"
+
 extern int16_t titleItem;        // 1 start, 2 options, 3 quit; also the sound group of the title's sounds
 extern int16_t titleUpRepeat;    // repeat counters of the Up and Down keys
 extern int16_t titleDownRepeat;
 extern int16_t titleQuitFlag;    // 1 once quitting was chosen: the program ends as the fade to black ends
-extern int16_t quickStartFlag;   // -1 after a start with the O key, 0 after a normal start
+// (quickStartFlag is declared with the game state.)
 
 // Enters the title screen (screen mode 2): fade-in, menu on its first item, the title music and picture.
 // A title picture that cannot be loaded is a run-time failure.

@@ -11,8 +11,13 @@
 #include "runtime/Failure.h"
 #include "runtime/Text.h"
 #include "screens/KAIWA.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "state/GameState.h"
+
+namespace {
+// The in-game frame (stage/) updates the conversation windows and draws the caption's fill through these.
+[[maybe_unused]] const bool passedIn = updateConversationWindowsHook.Set(UpdateConversationWindows) &&
+                                       drawScrollingFillHook.Set(DrawScrollingFill);
+}  // namespace
 
 rt::Array1<int16_t, 0, 2> faceAnimTick;
 rt::Array1<int16_t, 0, 2> faceAnimCount;

@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
 #include "players/INUACTION.h"
 #include "players/MORIACTION.h"
 #include "players/TIALACTION.h"
@@ -24,9 +22,11 @@
 #include "screens/MenuScene.h"
 #include "screens/Title.h"
 #include "screens/config.h"
-#include "shell/FILELOAD.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
 
 int16_t selectedCharacter = 0;
 int16_t gameMode = 0;

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "runtime/Arrays.h"
+#include "state/GameState.h"
 
-extern int16_t selectedCharacter;  // 1..characterCount
-extern int16_t gameMode;           // 1 story, 2 practice, 3 survival, 4 basic, 5 extra
+extern int16_t selectedCharacter;  // 1..characterCount (gameMode is declared with the game state)
 
 // Menu state.
 extern int16_t selectRow;          // 1 back, 2 character, 3 mode, 4 weapon, 5 companion and start

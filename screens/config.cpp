@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/Particle.h"
@@ -19,9 +17,11 @@
 #include "screens/MenuKeys.h"
 #include "screens/MenuScene.h"
 #include "screens/Title.h"
-#include "shell/FILELOAD.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
 
 int16_t optionsCursor = 0;
 int16_t optionsItemCount = 0;

@@ -4,15 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "actors/Actors.h"
-#include "actors/gameMain.h"
-#include "actors/SenM.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "players/INUACTION.h"
 #include "players/MORIACTION.h"
 #include "players/TIALACTION.h"
@@ -26,9 +22,18 @@
 #include "screens/Title.h"
 #include "screens/Window.h"
 #include "screens/charaselect.h"
-#include "shell/FILELOAD.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "stage/SenM.h"
+#include "stage/gameMain.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
+
+namespace {
+// The player's pause key and knock-out (players/) open these screens through the hooks.
+[[maybe_unused]] const bool passedIn = openPauseMenuHook.Set(OpenPauseMenu) && enterGameOverHook.Set(EnterGameOver);
+}  // namespace
 
 int16_t gameOverItem = 0;
 int16_t gameOverUpRepeat = 0;

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/DX3DM.h"
 #include "players/TIALACTION.h"
@@ -13,7 +11,15 @@
 #include "presentation/Particle.h"
 #include "presentation/haikeiHyozi.h"
 #include "screens/KAIWA.h"
-#include "shell/FormQV.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
+
+namespace {
+// The stage start (stage/) enters the title card through the hook.
+[[maybe_unused]] const bool passedIn = enterStageTitleCardHook.Set(EnterStageTitleCard);
+}  // namespace
 
 int16_t stageNameTimer = 0;
 int16_t stageNameTick = 0;

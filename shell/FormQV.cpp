@@ -7,11 +7,9 @@
 #include <system_error>
 #include <utility>
 
-#include "actors/Actors.h"
-#include "actors/gameMain.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "presentation/HukugouShori.h"
 #include "runtime/Failure.h"
 #include "runtime/Folder.h"
@@ -22,16 +20,19 @@
 #include "screens/config.h"
 #include "screens/gameOVER.h"
 #include "screens/stageNameWindow.h"
-#include "shell/FILELOAD.h"
 #include "shell/angou.h"
+#include "stage/gameMain.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 
 int16_t screenMode = 0;
 int16_t gameSubState = 0;
-double frameClock = 0;
-double halfFrameClock = 0;
-int16_t cursorFrame = 0;
 
 namespace {
+// The frame contract's shut-down and closed window are this form's.
+[[maybe_unused]] const bool passedIn =
+    shutDownAndCleanUpHook.Set(ShutDownAndCleanUp) && formUnloadHook.Set(Form_Unload);
+
 bool shutDownDone = false;
 // The game folder, locked while the program runs (see LockGameFolder).
 rt::Folder lockedGameFolder;
@@ -222,56 +223,4 @@ void ShutDownAndCleanUp() {
         }
     }
     RemoveTempFolders();
-}
-
-void ShutDownAndEnd(int status) {
-    ShutDownAndCleanUp();
-    rt::End(status);
-}
-
-void EndAfterTrappedFailure(const char* what) {
-    std::fprintf(stderr, "sidebrawl: run-time failure: %s\n", what);
-    ShutDownAndEnd(kExitTrappedFailure);
-}
-
-void DoEvents() {
-    if (ProcessWindowEvents()) Form_Unload();
-}
-
-void AdvanceFrameClocks() {
-    frameClock += 1;
-    if (frameClock >= 256) frameClock = 0;
-    halfFrameClock += 0.5;
-    if (halfFrameClock >= 256) halfFrameClock = 0;
-}
-
-void AdvanceCursorFrame() {
-    cursorFrame = static_cast<int16_t>(cursorFrame + 1);
-    if (cursorFrame > 15) cursorFrame = 0;
-}
-
-namespace {
-// Begin the scene, clear, sprite batch, the content, end, present; a run-time failure inside is trapped.
-template <typename Content>
-void RunTrappedFrame(Content&& content) {
-    RunTrapped([&content] {
-        BeginScene();
-        ClearBackBuffer();
-        BeginSpriteBatch();
-        content();
-        EndSpriteBatch();
-        EndScene();
-        Present();
-    });
-}
-}  // namespace
-
-void RunScreenFrameWithOwnClocks(void (*content)()) { RunTrappedFrame(content); }
-
-void RunScreenFrame(void (*content)()) {
-    RunTrappedFrame([content] {
-        content();
-        AdvanceFrameClocks();
-        AdvanceCursorFrame();
-    });
 }

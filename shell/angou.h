@@ -2,8 +2,9 @@
 #pragma once
 #include <string>
 
-// The data folder: the program folder & "\temp".
-extern std::string dataBasePath;
+#include "state/GameState.h"
+
+// (dataBasePath, the data folder, is declared with the game state.)
 // The password of the enciphered folders: "Daduz-Idizaz", or SIDEBRAWL_ARCHIVE_PASSWORD when set. Never shown.
 extern std::string archivePassword;
 

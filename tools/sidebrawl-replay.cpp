@@ -49,15 +49,12 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/gameMain.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
-#include "presentation/HukugouShori.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "players/INUACTION.h"
 #include "players/TIALACTION.h"
+#include "presentation/HukugouShori.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
@@ -66,9 +63,12 @@
 #include "screens/charaselect.h"
 #include "screens/config.h"
 #include "screens/gameOVER.h"
-#include "shell/FILELOAD.h"
 #include "screens/stageNameWindow.h"
 #include "shell/FormQV.h"
+#include "stage/gameMain.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 #include "tools/HeadlessGame.h"
 
 namespace fs = std::filesystem;

@@ -54,8 +54,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "screens/charaselect.h"
 #include "screens/config.h"
 #include "screens/gameOVER.h"
-#include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
+#include "state/FILELOAD.h"
 #include "tools/HeadlessGame.h"
 
 namespace fs = std::filesystem;

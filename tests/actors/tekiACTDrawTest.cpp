@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/Backend.h"
@@ -18,6 +16,8 @@
 #include "presentation/haikeiHyozi.h"
 #include "screens/KAIWA.h"
 #include "shell/FormQV.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 #include "support/TempFolder.h"
 
 namespace {

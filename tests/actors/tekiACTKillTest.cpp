@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
 #include "runtime/Random.h"
 #include "screens/charaselect.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
 #include "actors/tekiACT.h"
 #include "runtime/Random.h"
+#include "state/Actors.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -9,15 +9,13 @@
 #include <functional>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "e2e/GameFolder.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/Particle.h"
@@ -26,8 +24,10 @@
 #include "screens/KAIWA.h"
 #include "screens/Title.h"
 #include "screens/Window.h"
-#include "shell/FILELOAD.h"
 #include "shell/angou.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 
 namespace fs = std::filesystem;
 

@@ -24,9 +24,9 @@
 #include "platform/rijn.h"
 #include "runtime/Failure.h"
 #include "runtime/Paths.h"
-#include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "state/FILELOAD.h"
 
 namespace fs = std::filesystem;
 extern char** environ;

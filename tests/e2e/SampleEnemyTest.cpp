@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "e2e/GameFolder.h"
 #include "enemies/tekiUGOKI.h"
@@ -24,6 +22,8 @@
 #include "screens/charaselect.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 
 namespace fs = std::filesystem;
 

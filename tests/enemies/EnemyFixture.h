@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/Backend.h"
@@ -19,6 +17,8 @@
 #include "screens/KAIWA.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 #include "support/TempFolder.h"
 
 // One draw of the generator: Int(Rnd × n) with the product in single precision, or, with a stretch, that

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "EnemyFixture.h"
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "enemies/tekiPOI.h"
 #include "runtime/Failure.h"
 #include "runtime/Paths.h"
 #include "runtime/Text.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 
 namespace {
 

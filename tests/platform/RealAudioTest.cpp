@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "SoundFiles.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "platform/Backend.h"
 #include "platform/SoundRelease.h"
 #include "platform/VoiceDecoder.h"
 #include "platform/VoxPlayer.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "runtime/Paths.h"
-#include "shell/FILELOAD.h"
 #include "shell/angou.h"
-#include "SoundFiles.h"
+#include "state/FILELOAD.h"
 
 extern int16_t stageNumber;
 

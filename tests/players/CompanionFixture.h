@@ -9,13 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
-#include "platform/sound.h"
 #include "players/INUACTION.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
@@ -25,6 +23,8 @@
 #include "screens/KAIWA.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
 #include "support/TempFolder.h"
 
 class CompanionTest : public ::testing::Test {

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
-#include "platform/sound.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/haikeiHyozi.h"
 #include "screens/charaselect.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "state/Actors.h"
 #include "support/PlayedSounds.h"
 #include "support/TempFolder.h"
 

@@ -9,12 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
-#include "platform/sound.h"
 #include "players/MORIACTION.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
@@ -22,9 +20,11 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
-#include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 #include "support/TempFolder.h"
 
 // Virtual key codes of the player's keys.

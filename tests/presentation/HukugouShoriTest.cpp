@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
@@ -19,6 +18,7 @@
 #include "runtime/Paths.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "state/Actors.h"
 
 namespace fs = std::filesystem;
 

@@ -14,13 +14,12 @@
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
 #include "presentation/Particle.h"
-#include "actors/Actors.h"
-#include "shell/FILELOAD.h"
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Failure.h"
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
-#include "shell/FILELOAD.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,6 @@
 #include <functional>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
@@ -13,7 +11,9 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
-#include "shell/FILELOAD.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 
 namespace {
 

@@ -10,15 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/Particle.h"
@@ -29,9 +27,11 @@
 #include "screens/charaselect.h"
 #include "screens/config.h"
 #include "screens/gameOVER.h"
-#include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 #include "support/TempFolder.h"
 
 namespace menu_test {

@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/Particle.h"
@@ -25,9 +23,11 @@
 #include "screens/KAIWA.h"
 #include "screens/Title.h"
 #include "screens/charaselect.h"
-#include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 #include "support/PlayedSounds.h"
 #include "support/TempFolder.h"
 

@@ -10,8 +10,8 @@
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
 #include "runtime/Failure.h"
-#include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
+#include "state/FILELOAD.h"
 #include "support/TempFolder.h"
 #include "support/UnwritableFolder.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound.h"
 #include "platform/Recording.h"
-#include "platform/sound.h"
 
 namespace support {
 

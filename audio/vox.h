@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/VoiceClip.h"
+
 extern int32_t musicHandle;        // the loaded tune's handle; -1 = no tune
 extern std::string requestedMusic; // the tune name last asked for
 extern std::string currentMusic;   // the tune name last loaded (also when the load failed)
@@ -28,6 +30,4 @@ void PlayVoiceClip(std::string_view path);
 // The voice player's volume, 0..100: (voiceVolume + 10000) / 120, rounded half to even.
 int VoiceClipVolume();
 
-// Stops the voice clip and frees its sound (the audio device is closing).
-void ReleaseVoiceClip();
 void ResetVoxState();

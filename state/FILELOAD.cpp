@@ -1,5 +1,5 @@
 // start.ini and scr.ini: settings, unlocks, last selections and rankings.
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 
 #include <filesystem>
 #include <initializer_list>

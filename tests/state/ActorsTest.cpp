@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "actors/Actors.h"
 #include "runtime/Failure.h"
+#include "state/Actors.h"
 
 TEST(Actors, ScriptAndCombatArraysStopAtSlot10) {
     ResetActorTables();

@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/SenM.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
-#include "platform/sound.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/Particle.h"
 #include "runtime/Random.h"
 #include "screens/KAIWA.h"
 #include "screens/charaselect.h"
-#include "shell/FILELOAD.h"
 #include "shell/angou.h"
+#include "stage/SenM.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 #include "support/TempFolder.h"
 
 namespace {

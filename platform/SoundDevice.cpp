@@ -1,5 +1,5 @@
-// Sound buffers over the mixer's channels, the per-group effect cache and the stage loop sound.
-#include "platform/sound.h"
+// Sound buffers over the mixer's channels: the audio device, the wave files they are made from, playing them.
+#include "platform/SoundDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -12,18 +12,13 @@
 #include "platform/Backend.h"
 #include "platform/Recording.h"
 #include "platform/SoundRelease.h"
+#include "platform/VoiceClip.h"
 #include "platform/VoiceDecoder.h"
 #include "platform/VoxPlayer.h"
-#include "platform/vox.h"
-#include "runtime/Convert.h"
 #include "runtime/Paths.h"
-#include "shell/FILELOAD.h"
-#include "shell/angou.h"
-#include "actors/stgFile.h"
 
 bool directSoundOpen = false;
 rt::Array1<SoundBuffer, 0, 200> soundBuffers;
-rt::Array2<std::string, 0, 15, 0, 10> soundNames;
 
 namespace {
 
@@ -40,19 +35,6 @@ void Record(const char* call, int buffer, std::string_view name = {}, bool loade
     r.name = std::string(name);
     r.loaded = loaded;
     Recorded().sounds.push_back(r);
-}
-
-// Stops the buffer if it holds a sound and empties the slot. A chunk outlives the mixer it was made for, so a
-// buffer is also freed after the device has closed.
-void ReleaseSoundBuffer(int index) {
-    SoundBuffer& b = soundBuffers(index);
-    if (!b.loaded) return;
-    if (b.chunk != nullptr) {
-        if (directSoundOpen) Mix_HaltChannel(index);
-        Mix_FreeChunk(b.chunk);
-    }
-    if (OnRecordingBackend()) Record("stop", index);
-    b = SoundBuffer{};
 }
 
 // Reads a wave file: into a mixer chunk on the Sdl backend, only to check it on the recording backend.
@@ -107,26 +89,18 @@ void SetChannelVolumeAndPan(int channel, long volume, long pan) {
     Mix_SetPanning(channel, static_cast<Uint8>(left), static_cast<Uint8>(right));
 }
 
-// The loop of each stage; stage 1 chooses by its colour preset.
-std::string StageLoopName(int16_t stage, int16_t preset) {
-    static const char* const kLoops[] = {"", "stg1", "stg2", "stg3", "stg4", "stg5", "stg5"};
-    if (stage == 1) return preset < 3 ? "stg1" : preset == 3 ? "stg3" : "";
-    if (stage >= 2 && stage <= 6) return kLoops[stage];
-    return "";
-}
-
 }  // namespace
 
-long SoundBufferVolume(int volumeKind) {
-    long volume = volumeKind == 1 ? seVolume : volumeKind == 2 ? voiceVolume : 0;
-    if (volume > kSilent) volume /= 3;
-    return std::clamp(volume, kSilent, 0L);
-}
-
-long SoundBufferPan(double x) {
-    if (std::isnan(x)) x = 512;
-    double pan = std::clamp(rt::RoundHalfEven(x) - 512, -512.0, 512.0);
-    return static_cast<long>(pan) * 19;
+// A chunk outlives the mixer it was made for, so a buffer is also freed after the device has closed.
+void ReleaseSoundBuffer(int index) {
+    SoundBuffer& b = soundBuffers(index);
+    if (!b.loaded) return;
+    if (b.chunk != nullptr) {
+        if (directSoundOpen) Mix_HaltChannel(index);
+        Mix_FreeChunk(b.chunk);
+    }
+    if (OnRecordingBackend()) Record("stop", index);
+    b = SoundBuffer{};
 }
 
 int MixerVolumeFromHundredthsDb(long volume) {
@@ -182,9 +156,7 @@ void LoadSoundBuffer(int index, std::string_view path) {
     if (OnRecordingBackend()) Record("load", index, path, made.loaded);
 }
 
-void PlaySoundBuffer(int index, double x, int volumeKind) {
-    long volume = SoundBufferVolume(volumeKind);
-    long pan = SoundBufferPan(x);
+void PlayBufferOnce(int index, long volume, long pan) {
     bool inRange = rt::Array1<SoundBuffer, 0, 200>::InBounds(index);
     const SoundBuffer* b = inRange ? &soundBuffers(index) : nullptr;
     if (OnRecordingBackend()) {
@@ -205,44 +177,21 @@ void PlaySoundBuffer(int index, double x, int volumeKind) {
     if (!stillPlaying) Mix_PlayChannel(index, b->chunk, 0);
 }
 
-void PlaySoundEffect(int group, std::string_view name, double x, int volumeKind) {
-    int found = 0, free = 0;
-    for (int entry = 1; entry <= 10; ++entry) {
-        const std::string& held = soundNames(group, entry);
-        if (held == name) found = entry;
-        if (held.empty()) free = entry;
-    }
-    int entry = found;
-    if (entry == 0) {
-        entry = free != 0 ? free : 1;
-        LoadSoundBuffer(group * 10 + entry, std::string(name) + ".qv3");
-        soundNames(group, entry) = std::string(name);  // also after a failed load: it is not tried again
-    }
-    PlaySoundBuffer(group * 10 + entry, x, volumeKind);
-}
-
-void PlayStageLoopSound() {
-    std::string loop = StageLoopName(stageNumber, colourPreset);
-    ReleaseSoundBuffer(kStageLoopBuffer);
-    if (loop.empty()) return;
-    LoadSoundBuffer(kStageLoopBuffer, dataBasePath + "\\def\\" + loop + ".qv3");
-    const SoundBuffer& b = soundBuffers(kStageLoopBuffer);
-    if (!b.loaded) return;
-    // The loop plays at the effects volume (a third of the setting, as the effects), centred.
-    long volume = SoundBufferVolume(1);
+void PlayBufferLooping(int index, long volume, std::string_view name) {
+    const SoundBuffer& b = soundBuffers(index);
     if (OnRecordingBackend()) {
         SoundRecord r;
         r.call = "loop";
-        r.buffer = kStageLoopBuffer;
-        r.name = dataBasePath + "\\def\\" + loop + ".qv3";
+        r.buffer = index;
+        r.name = std::string(name);
         r.volume = volume;
         r.loop = true;
         r.loaded = true;
         Recorded().sounds.push_back(r);
         return;
     }
-    SetChannelVolumeAndPan(kStageLoopBuffer, volume, 0);
-    Mix_PlayChannel(kStageLoopBuffer, b.chunk, -1);
+    SetChannelVolumeAndPan(index, volume, 0);
+    Mix_PlayChannel(index, b.chunk, -1);
 }
 
 namespace {
@@ -270,11 +219,10 @@ void CloseAudioDevice() {
     CloseMixer();
 }
 
-void ResetSoundState() {
+void ResetSoundDeviceState() {
     CloseAudioDevice();
     for (SoundBuffer& b : soundBuffers) {
         if (b.chunk != nullptr) Mix_FreeChunk(b.chunk);  // left by a release that kept buffer 0
         b = SoundBuffer{};
     }
-    soundNames.Fill("");
 }

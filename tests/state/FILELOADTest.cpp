@@ -10,7 +10,7 @@
 #include <string>
 
 #include "runtime/Failure.h"
-#include "shell/FILELOAD.h"
+#include "state/FILELOAD.h"
 #include "support/TempFolder.h"
 #include "support/UnwritableFolder.h"
 

@@ -1,17 +1,14 @@
 // The in-game frame, the HUD and the damage numbers.
-#include "actors/gameMain.h"
+#include "stage/gameMain.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "actors/Actors.h"
-#include "actors/SenM.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
 #include "players/INUACTION.h"
 #include "players/MORIACTION.h"
 #include "players/TIALACTION.h"
@@ -20,12 +17,12 @@
 #include "presentation/haikeiHyozi.h"
 #include "runtime/Convert.h"
 #include "runtime/Random.h"
-#include "screens/KAIWA.h"
-#include "screens/Window.h"
-#include "screens/charaselect.h"
-#include "shell/FILELOAD.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "stage/SenM.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
 
 rt::Array1<int16_t, 0, 10> drawOrder;
 rt::Array1<double, 0, 10> depthKey;
@@ -173,7 +170,7 @@ void DrawCaption() {
     if (moveNameTimer < 10) colour = 0xAAFFFFFF;
     if (moveNameTimer < 5) colour = 0x55FFFFFF;
     DrawHudCell(kCaptionTexture, 0, 0, 256, 32, 380, 35, colour);
-    if (moveNameTimer > 10) DrawScrollingFill(380, 35, 256, 32);
+    if (moveNameTimer > 10) drawScrollingFillHook(380, 35, 256, 32);
     DrawMoveCaption(colour);
 }
 
@@ -273,7 +270,7 @@ void RunGameFrame() {
         AdvanceFrameClocks();
         if (worldHidden == 0) RunWorld();
         if (conversationActive == 0) DrawGameHud();
-        if (conversationActive == 1) UpdateConversationWindows();
+        if (conversationActive == 1) updateConversationWindowsHook();
         AdvanceCursorFrame();
         if (effectsLevel < 2) DrawDamagePopups();
         EndSpriteBatch();

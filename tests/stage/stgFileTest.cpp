@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/Actors.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
@@ -25,9 +23,11 @@
 #include "screens/KAIWA.h"
 #include "screens/Title.h"
 #include "screens/charaselect.h"
-#include "shell/FILELOAD.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -4,31 +4,9 @@
 #include <string>
 
 #include "runtime/Arrays.h"
+#include "state/GameState.h"
 
-// The stage globals, overwritten by each stage file.
-extern std::string stageName;  // base name of the stage file ("stg1", "stgEI", ...)
-extern std::string stageTitle;  // empty = no title card
-extern int16_t stageNumber;     // 1..6
-extern int16_t hudPlateSrcX;
-extern int16_t hudPlateSrcY;
-extern std::string farLayerImage;    // empty = no layer; "-" = drawn from whatever its slot holds
-extern std::string mainLayerImage;
-extern std::string frontLayerImage;
-extern int16_t stageType;  // 1, 2, 3, 4 and 30 have effects
-extern std::string stageMusicName;
-extern int16_t colourPreset;  // 1..4
-extern int32_t walkMinX;
-extern int32_t walkMinY;
-extern int32_t walkMaxX;  // also the stage width
-extern int32_t walkMaxY;
-extern std::string openingTalk;
-extern std::string playerDownTalk;
-extern std::string stageClearTalk;
-extern std::string bossDefeatTalk;
-extern std::string bossName;
-extern int16_t maxActiveEnemies;  // enemies on the field at once: slots 5 .. maxActiveEnemies + 4
-extern int16_t enemiesToDefeat;   // kills still needed to clear the stage
-// (The enemy templates and their count live with the actor tables.)
+// The stage globals are declared with the game state.
 
 // A run from the first story stage: full hit points, five lives, no score, then "stg1".
 void StartNewGame();

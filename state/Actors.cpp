@@ -1,6 +1,6 @@
 // The actors' shared types: the actor record, the motion-script and weapon-pose records, the attached
 // frame animation, the three actor tables and every per-slot array.
-#include "actors/Actors.h"
+#include "state/Actors.h"
 
 rt::Array1<ActorRecord, 0, 15> actors;
 rt::Array1<ActorRecord, 0, 15> characterTable;

@@ -1,16 +1,15 @@
 // Stage start, the stage files, the enemy waves and spawning.
-#include "actors/stgFile.h"
+#include "stage/stgFile.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "actors/Actors.h"
 #include "actors/tekiACT.h"
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "enemies/tekiUGOKI.h"
 #include "platform/DX3DM.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "runtime/Convert.h"
@@ -19,13 +18,15 @@
 #include "runtime/Paths.h"
 #include "runtime/Random.h"
 #include "runtime/Text.h"
-#include "screens/KAIWA.h"
-#include "screens/Title.h"
-#include "screens/charaselect.h"
-#include "screens/stageNameWindow.h"
-#include "shell/FILELOAD.h"
-#include "shell/FormQV.h"
-#include "shell/angou.h"
+#include "state/Actors.h"
+#include "state/FILELOAD.h"
+#include "state/Frame.h"
+#include "state/GameState.h"
+
+namespace {
+// The kill bookkeeping (actors/) spawns the next enemy through the hook.
+[[maybe_unused]] const bool passedIn = spawnEnemyHook.Set(SpawnEnemy);
+}  // namespace
 
 std::string stageName;
 std::string stageTitle;
@@ -324,10 +325,10 @@ void LoadStageFile() {
     ApplyPlayerWeapon();
 
     if (!stageTitle.empty()) {
-        EnterStageTitleCard();
+        enterStageTitleCardHook();
     } else {
         screenMode = 1;
-        StartConversation(openingTalk);
+        startConversationHook(openingTalk);
         StartColorFade(fadeFromTint, fadeToTint);
     }
     PlayStageLoopSound();
@@ -346,7 +347,7 @@ void UpdateEnemyWaves() {
     if (stageClearDelay > 0) {
         --stageClearDelay;
         if (stageClearDelay == 1) {
-            StartConversation(stageClearTalk);
+            startConversationHook(stageClearTalk);
             stageClearDelay = 0;
             return;
         }

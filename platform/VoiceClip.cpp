@@ -1,24 +1,17 @@
-// Music (one Ogg tune at a time, looping, with fades) and the voice clips of the conversations.
-#include "platform/vox.h"
+// The voice clips on the mixer's voice channel: decoded whole to samples, played once.
+#include "platform/VoiceClip.h"
 
 #include <SDL_mixer.h>
 
-#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Recording.h"
+#include "platform/SoundDevice.h"
 #include "platform/VoiceDecoder.h"
-#include "platform/VoxPlayer.h"
-#include "platform/sound.h"
-#include "runtime/Convert.h"
 #include "runtime/Paths.h"
-#include "shell/FILELOAD.h"
-
-int32_t musicHandle = -1;
-std::string requestedMusic;
-std::string currentMusic;
 
 namespace {
 
@@ -38,38 +31,7 @@ int MixerRate() {
 
 }  // namespace
 
-void PlayStageMusic(std::string_view name) {
-    requestedMusic = std::string(name);
-    if (requestedMusic == currentMusic) return;
-    currentMusic = requestedMusic;
-    if (musicHandle >= 0) VoxRelease(musicHandle);
-    musicHandle = VoxLoad(rt::ProgramFolder() + "\\mus\\" + currentMusic + ".ogg");
-    if (musicHandle < 0) return;
-    VoxSetLoop(musicHandle, 1000);
-    ApplyMusicVolume();
-    VoxPlay(musicHandle);
-    FadeMusicToSetting(0);
-}
-
-void ApplyMusicVolume() { VoxSetVolume(musicHandle, bgmVolume); }
-
-void FadeMusicToSetting(int32_t fromVolume) { VoxFade(musicHandle, fromVolume, bgmVolume, kMusicFadeMs); }
-
-void FadeMusicFromSetting(int32_t toVolume) { VoxFade(musicHandle, bgmVolume, toVolume, kMusicFadeMs); }
-
-void ReleaseStageMusic() {
-    VoxRelease(musicHandle);
-    VoxDelete(musicHandle);
-}
-
-int VoiceClipVolume() {
-    double volume = rt::RoundHalfEven((static_cast<double>(voiceVolume) + 10000) / 120);
-    return static_cast<int>(std::clamp(volume, 0.0, 100.0));
-}
-
-void PlayVoiceClip(std::string_view path) {
-    int volume = VoiceClipVolume();
-    std::string clip = std::string(path) + ".wma";
+void PlayVoiceClipAtVolume(const std::string& clip, int volume) {
     bool recording = CurrentBackend() == BackendKind::Recording;
     if (!recording) Mix_Volume(kVoiceChannel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME / 100.0)));
     ReleaseVoiceClip();  // a new clip replaces the one playing, also when it cannot be played itself
@@ -107,12 +69,4 @@ void ReleaseVoiceClip() {
     }
     voiceSamples.clear();
     voiceSamples.shrink_to_fit();
-}
-
-void ResetVoxState() {
-    ReleaseVoiceClip();
-    ResetVoxPlayerState();
-    musicHandle = -1;
-    requestedMusic.clear();
-    currentMusic.clear();
 }

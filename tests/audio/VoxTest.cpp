@@ -2,15 +2,15 @@
 
 #include <vector>
 
+#include "audio/sound.h"
+#include "audio/vox.h"
 #include "platform/Backend.h"
 #include "platform/Recording.h"
+#include "platform/SoundFiles.h"
 #include "platform/VoxPlayer.h"
-#include "platform/sound.h"
-#include "platform/vox.h"
 #include "runtime/Paths.h"
-#include "shell/FILELOAD.h"
 #include "shell/angou.h"
-#include "SoundFiles.h"
+#include "state/FILELOAD.h"
 
 namespace {
 

@@ -1,25 +1,28 @@
 // Hit resolution both ways: the player's and the companion's attack boxes against the enemies, and the
 // enemies' attack boxes against the player, with guards, hurts and knock-outs.
-#include "actors/SenM.h"
+#include "stage/SenM.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
 
-#include "actors/Actors.h"
-#include "actors/gameMain.h"
-#include "actors/stgFile.h"
 #include "actors/tekiACT.h"
-#include "platform/sound.h"
+#include "audio/sound.h"
 #include "players/TIALACTION.h"
 #include "presentation/HukugouShori.h"
 #include "presentation/Particle.h"
 #include "runtime/Convert.h"
 #include "runtime/Random.h"
-#include "screens/KAIWA.h"
-#include "screens/charaselect.h"
-#include "shell/angou.h"
+#include "stage/gameMain.h"
+#include "stage/stgFile.h"
+#include "state/Actors.h"
+#include "state/GameState.h"
+
+namespace {
+// The enemies' update (enemies/) resolves their attacks through the hook.
+[[maybe_unused]] const bool passedIn = resolveEnemyAttackHitsHook.Set(ResolveEnemyAttackHits);
+}  // namespace
 
 namespace {
 
@@ -184,7 +187,7 @@ void LandHit(const AttackerRules& rules, int16_t k, int16_t t, float damage) {
     if (target.hp <= 0) {
         if (target.name == bossName) {
             // The boss keeps its state: its conversation decides what follows.
-            if (conversationActive == 0) StartConversation(bossDefeatTalk);
+            if (conversationActive == 0) startConversationHook(bossDefeatTalk);
         } else {
             target.state = stateDying;
             LoadMotionScript(t, target.motionPrefix + "sin2");
