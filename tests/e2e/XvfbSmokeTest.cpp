@@ -21,6 +21,14 @@ namespace {
 using support::Spawn;
 using support::WaitForExit;
 
+// Waits until the X server of the display (":N") listens on its socket, at most ten seconds: on a busy
+// machine it may take longer to come up than a program started after it waits.
+void WaitForDisplay(const std::string& display) {
+    const fs::path socket = "/tmp/.X11-unix/X" + display.substr(1);
+    for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 std::string Capture(const std::string& command) {
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
@@ -39,7 +47,7 @@ TEST(XvfbSmoke, TheGameShowsItsWindowAndEndsCleanlyOnAClose) {
     const std::string display = ":" + std::to_string(50 + getpid() % 200);
     pid_t server = Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
     ASSERT_GT(server, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForDisplay(display);
 
     pid_t gamePid = Spawn({(fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string()},
                           {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "SIDEBRAWL_GAME_DIR=" + game.string()});
@@ -75,7 +83,7 @@ TEST(XvfbSmoke, ScriptedKeysPlayIntoTheFirstStageOnARealWindow) {
     const std::string display = ":" + std::to_string(250 + getpid() % 200);
     pid_t server = Spawn({"Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {});
     ASSERT_GT(server, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForDisplay(display);
     pid_t gamePid = Spawn({(fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string()},
                           {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "SIDEBRAWL_GAME_DIR=" + game.string()});
     ASSERT_GT(gamePid, 0);
@@ -133,10 +141,10 @@ TEST(XvfbSmoke, ScriptedKeysPlayIntoTheFirstStageOnARealWindow) {
 // gives the same pixels, turned, scaled, additive and text draws included.
 TEST(XvfbSmoke, ARealWindowAndAHeadlessRunDrawTheSamePictures) {
     if (Capture("command -v Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
-    const std::string display = ":" + std::to_string(250 + (getpid() + 100) % 200);
+    const std::string display = ":" + std::to_string(450 + getpid() % 200);
     pid_t server = Spawn({"Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, {});
     ASSERT_GT(server, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForDisplay(display);
     const std::string keys =
         "wait titleItem 1\n10 capture title\n20 O down\n22 O up\nwait conversationActive 1\n"
         "30 capture talk\n31 Enter down\nwait conversationActive 0\n1 Enter up\n"
