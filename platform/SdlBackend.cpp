@@ -171,9 +171,30 @@ private:
 };
 
 // A renderer is usable when it can take the 640 × 480 picture as a streaming texture.
+// Whether an "accelerated" renderer is OpenGL drawn by the processor (Mesa's llvmpipe or softpipe where there
+// is no graphics card): scaling the picture to a large window that way costs more than SDL's own software
+// renderer, which then presents instead.
+bool DrawsWithTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) return false;
+    const std::string rendererName(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (rendererName.find(software) != std::string::npos) return true;
+    return false;
+}
+
 bool SdlBackendImpl::CreateRenderer(Uint32 flags) {
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (renderer_ == nullptr) return false;
+    if ((flags & SDL_RENDERER_SOFTWARE) == 0 && DrawsWithTheProcessor(renderer_)) {
+        DestroyRenderer();
+        return false;
+    }
     screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kBackBufferWidth,
                                 kBackBufferHeight);
     if (screen_ == nullptr || SDL_RenderSetLogicalSize(renderer_, kBackBufferWidth, kBackBufferHeight) != 0) {
@@ -216,8 +237,6 @@ void SdlBackendImpl::OpenDevice() {
     if (videoStarted_) {
         headless_ = IsHeadlessDriver(SDL_GetCurrentVideoDriver());
         realDisplay_ = !headless_;
-        // Headless, the window's surface is a plain block of memory.
-        if (headless_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         const Uint32 windowFlags = SDL_WINDOW_HIDDEN | (headless_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         window_ = SDL_CreateWindow("sidebrawl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBackBufferWidth,
                                    kBackBufferHeight, windowFlags);
@@ -232,7 +251,12 @@ void SdlBackendImpl::OpenDevice() {
             made = (at60 && CreateRenderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) ||
                    CreateRenderer(SDL_RENDERER_ACCELERATED);
         }
-        if (!made) CreateRenderer(SDL_RENDERER_SOFTWARE);
+        if (!made) {
+            // The window's surface then is plain memory shown by the window system (or nobody, headless),
+            // not an OpenGL texture.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            CreateRenderer(SDL_RENDERER_SOFTWARE);
+        }
     }
     if (renderer_ == nullptr) {
         ReleaseDevices();
