@@ -57,14 +57,14 @@ public:
 
     Compositor();
 
-    // Draws are queued and carried out when the pixels are read (Finish), on bandCount bands of rows at once
-    // (1: on the calling thread alone). The picture is the same for any number of bands. The pictures a
+    // Draws are queued and carried out when the pixels are read (Finish), on bandCount interleaved bands of
+    // rows at once (band b draws the rows y with y mod bandCount = b; 1: the calling thread alone). The picture is the same for any number of bands. The pictures a
     // queued draw refers to must stay as they are until Finish.
     void Clear();  // every pixel black
     // One sprite: the draw's source rectangle of the picture (clipped to the picture) through the sprite
     // transform, sampled nearest or linear as the picture says, its texels multiplied channel by channel by
     // the draw's colour and blended by the draw's blend state. Pixels are covered when their centre maps
-    // into the rectangle; a draw that covers no pixel of the buffer is not even queued.
+    // into the rectangle; a draw that lies wholly outside the buffer is not even queued.
     void DrawSprite(const Picture& picture, const DrawRecord& draw);
     // A picture at (x, y), unscaled, alpha-blended with the colour, and only inside clip (the text path).
     void DrawPicture(const Picture& picture, int x, int y, uint32_t colour, PixelRect clip);
