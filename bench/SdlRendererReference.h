@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
 
@@ -143,6 +145,16 @@ private:
     std::array<Slot, kTextureSlotCount> slots_{};
     std::map<std::pair<std::string, uint32_t>, std::pair<SDL_Texture*, SDL_Rect>> texts_;
 };
+
+// The SDL backend headless (offscreen video, dummy audio), unpaced, its compositor on the given bands.
+inline void OpenCompositorHeadless(int bands) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SelectBackend(BackendKind::Sdl);
+    Hooks().paced = false;
+    InitDirect3D();
+    SetDrawBands(bands);
+}
 
 // The same draw list through the game's own drawing (the selected backend), finished by a present.
 inline void DrawThroughPlatform(const std::vector<DrawRecord>& draws, const std::vector<TextRecord>& texts) {

@@ -427,14 +427,7 @@ int DrawBands(const benchmark::State& state) {
 }
 
 // The SDL backend headless, unpaced, on the benchmark's bands.
-void OpenCompositor(const benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SelectBackend(BackendKind::Sdl);
-    Hooks().paced = false;
-    InitDirect3D();
-    SetDrawBands(DrawBands(state));
-}
+void OpenCompositor(const benchmark::State& state) { OpenCompositorHeadless(DrawBands(state)); }
 
 void BenchmarkOn(benchmark::State& state, BackendKind backend, const Stage& stage, double goalMs) {
     ResetPlatformState();

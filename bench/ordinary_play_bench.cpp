@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ struct DrawList {
 };
 
 // One run of the program; keys follow the screen as a player's would.
+// A picture of a texture slot, kept past the shut-down that empties the slots.
+struct SlotPicture {
+    int slot = 0;
+    TextureFilter filter = TextureFilter::None;
+    std::shared_ptr<SDL_Surface> picture;
+};
+
 struct PlayRun {
     bool keepDrawLists = false;
     long lastFrame = -1;
@@ -51,6 +59,7 @@ struct PlayRun {
     std::chrono::steady_clock::time_point last{};
     std::chrono::steady_clock::duration measured{};
     std::vector<DrawList> drawLists;
+    std::vector<SlotPicture> pictures;  // with the draw lists: the slots as the measured frames left them
 
     void Press(int key, bool down) { SetInjectedKey(key, down); }
 
@@ -80,6 +89,7 @@ struct PlayRun {
         Press(kSpace, t >= 460 && t < 462);
         if (playFrame >= kMeasuredFrom + kMeasuredFrames && !closing) {
             closing = true;
+            if (keepDrawLists) KeepPictures();
             if (CurrentBackend() == BackendKind::Recording) {
                 RequestRecordedWindowClose();
             } else {
@@ -87,6 +97,14 @@ struct PlayRun {
                 quit.type = SDL_QUIT;
                 SDL_PushEvent(&quit);
             }
+        }
+    }
+
+    void KeepPictures() {
+        for (int slot = 1; slot < kTextureSlotCount; ++slot) {
+            TextureFilter filter = TextureFilter::None;
+            if (SDL_Surface* picture = RecordedPicture(slot, &filter))
+                pictures.push_back({slot, filter, {SDL_DuplicateSurface(picture), SDL_FreeSurface}});
         }
     }
 
@@ -120,7 +138,6 @@ PlayRun Play(BackendKind backend, int bands, bool keepDrawLists) {
     Hooks().beforeWindowEvents = [] { current->Keys(); };
     Hooks().beforePresent = [] { current->Frame(); };
     RunProgram();
-    if (getenv("TRACE")) fprintf(stderr, "backend %d frames %ld play %ld talked %d lists %zu measured %f\n", (int)backend, PresentedFrameCount(), run.playFrame, run.talked, run.drawLists.size(), run.MsPerFrame());
     Hooks() = PlatformHooks{};
     current = nullptr;
     return run;
@@ -147,17 +164,13 @@ void BM_OrdinaryPlay(benchmark::State& state) {
     ResetPlatformState();
 }
 
-// The pictures the recording run ended with, as files the compositor can load and as the yardstick's
-// textures; the stage does not change in the measured frames, so these are the pictures they draw.
-void TakePictures(const fs::path& folder, SdlRendererReference& reference) {
+// The pictures the measured frames drew, as files the compositor can load and as the yardstick's textures
+// (the stage does not change in those frames).
+void TakePictures(const std::vector<SlotPicture>& pictures, const fs::path& folder, SdlRendererReference& reference) {
     fs::create_directories(folder / "cg");
-    for (int slot = 1; slot < kTextureSlotCount; ++slot) {
-        TextureFilter filter = TextureFilter::None;
-        SDL_Surface* picture = RecordedPicture(slot, &filter);
-        if (picture == nullptr) continue;
-        const fs::path file = folder / "cg" / ("slot" + std::to_string(slot) + ".qnn");
-        IMG_SavePNG(picture, file.c_str());
-        reference.SetPicture(slot, picture, filter);
+    for (const SlotPicture& p : pictures) {
+        IMG_SavePNG(p.picture.get(), (folder / "cg" / ("slot" + std::to_string(p.slot) + ".qnn")).c_str());
+        reference.SetPicture(p.slot, p.picture.get(), p.filter);
     }
 }
 
@@ -168,23 +181,14 @@ void BM_OrdinaryPlayDrawListsBesideSdl(benchmark::State& state) {
     }
     const PlayRun recorded = Play(BackendKind::Recording, 0, true);
     const fs::path pictures = bench::Folder().root / "ordinary-play-pictures";
-    std::vector<std::pair<int, TextureFilter>> slots;
-    for (int slot = 1; slot < kTextureSlotCount; ++slot) {
-        TextureFilter filter = TextureFilter::None;
-        if (RecordedPicture(slot, &filter) != nullptr) slots.emplace_back(slot, filter);
-    }
     auto reference = std::make_unique<SdlRendererReference>();
-    TakePictures(pictures, *reference);
+    TakePictures(recorded.pictures, pictures, *reference);
 
     ResetPlatformState();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SelectBackend(BackendKind::Sdl);
-    Hooks().paced = false;
-    InitDirect3D();
-    SetDrawBands(Bands(state));
+    OpenCompositorHeadless(Bands(state));
     rt::SetProgramFolder(pictures.string());
-    for (const auto& [slot, filter] : slots)
-        LoadTexture(slot, rt::ProgramFolder() + "\\cg\\slot" + std::to_string(slot) + ".qnn", 0, filter);
+    for (const SlotPicture& p : recorded.pictures)
+        LoadTexture(p.slot, rt::ProgramFolder() + "\\cg\\slot" + std::to_string(p.slot) + ".qnn", 0, p.filter);
     std::chrono::steady_clock::duration ours{}, theirs{};
     long frames = 0;
     for (auto _ : state) {
