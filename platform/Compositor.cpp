@@ -3,18 +3,19 @@
 #include "platform/Compositor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include "platform/PixelOps.h"
+#include "platform/PixelRowsAvx2.h"
 
 namespace platform {
 
 namespace {
 
 using pixel::Blend;
-using P = pixel::Best;
-using Px = P::Px;
 
 Blend BlendOf(const DrawRecord& draw) {
     if (!draw.alphaBlend) return Blend::AlphaTest;
@@ -47,19 +48,21 @@ SIDEBRAWL_INLINE int ClampInt(int64_t v, int low, int high) {
 }
 
 // The texel a point (u, v) lies in; the point is inside the shown rectangle.
+template <typename Ops>
 struct NearestSampler {
     const uint32_t* texels;
     int width;
-    SIDEBRAWL_INLINE Px operator()(int64_t u, int64_t v) const {
-        return P::Widen(texels[(v >> 32) * width + (u >> 32)]);
+    SIDEBRAWL_INLINE typename Ops::Px operator()(int64_t u, int64_t v) const {
+        return Ops::Widen(texels[(v >> 32) * width + (u >> 32)]);
     }
 };
 
 // Bilinear between the four texel centres around (u, v), the picture's edge texels repeated beyond it.
+template <typename Ops>
 struct LinearSampler {
     const uint32_t* texels;
     int width, height;
-    SIDEBRAWL_INLINE Px operator()(int64_t u, int64_t v) const {
+    SIDEBRAWL_INLINE typename Ops::Px operator()(int64_t u, int64_t v) const {
         const int64_t su = u - kHalf, sv = v - kHalf;
         const int64_t cu = su >> 32, cv = sv >> 32;
         const int x0 = ClampInt(cu, 0, width - 1), x1 = ClampInt(cu + 1, 0, width - 1);
@@ -67,54 +70,63 @@ struct LinearSampler {
         const auto fx = static_cast<uint32_t>(su >> 24) & 0xFFu, fy = static_cast<uint32_t>(sv >> 24) & 0xFFu;
         const uint32_t* row0 = texels + static_cast<ptrdiff_t>(y0) * width;
         const uint32_t* row1 = texels + static_cast<ptrdiff_t>(y1) * width;
-        return P::Bilinear(row0[x0], row0[x1], row1[x0], row1[x1], fx, fy);
+        return Ops::Bilinear(row0[x0], row0[x1], row1[x0], row1[x1], fx, fy);
     }
-};
-
-// The same where the four texels all lie in the picture, as they do inside a cell of a sheet.
-struct InnerLinearSampler {
-    const uint32_t* texels;
-    int width;
-    SIDEBRAWL_INLINE Px operator()(int64_t u, int64_t v) const {
-        const int64_t su = u - kHalf, sv = v - kHalf;
-        const uint32_t* top = texels + (sv >> 32) * width + (su >> 32);
-        const auto fx = static_cast<uint32_t>(su >> 24) & 0xFFu, fy = static_cast<uint32_t>(sv >> 24) & 0xFFu;
-        return P::Bilinear(top, top + width, fx, fy);
-    }
-    // Whether the samples of the points u and v, and so of every point between them, are inner ones.
-    bool Inner(int64_t u, int64_t v, int height) const {
+    // Whether the four texels around (u, v) all lie in the picture, so that none needs repeating.
+    SIDEBRAWL_INLINE bool Inner(int64_t u, int64_t v) const {
         const int64_t column = (u - kHalf) >> 32, row = (v - kHalf) >> 32;
         return column >= 0 && column + 1 < width && row >= 0 && row + 1 < height;
     }
 };
 
+// The same where the four texels all lie in the picture, as they do inside a cell of a sheet.
+template <typename Ops>
+struct InnerLinearSampler {
+    const uint32_t* texels;
+    int width;
+    SIDEBRAWL_INLINE typename Ops::Px operator()(int64_t u, int64_t v) const {
+        const int64_t su = u - kHalf, sv = v - kHalf;
+        const uint32_t* top = texels + (sv >> 32) * width + (su >> 32);
+        const auto fx = static_cast<uint32_t>(su >> 24) & 0xFFu, fy = static_cast<uint32_t>(sv >> 24) & 0xFFu;
+        return Ops::Bilinear(top, top + width, fx, fy);
+    }
+};
+
 #if defined(__SSE2__)
 using Pairs = pixel::Sse2Pairs;
+template <typename Ops>
+constexpr bool kInPairs = std::is_same_v<Ops, pixel::Sse2>;
+#else
+template <typename Ops>
+constexpr bool kInPairs = false;
 #endif
 
 // One row of a sprite that is neither scaled nor turned: texels one after the other, forwards or mirrored.
-template <Blend B, bool Modulated>
-void CopyRow(uint32_t* out, int count, const uint32_t* in, int step, Px colour) {
+template <typename Ops, Blend B, bool Modulated>
+void CopyRow(uint32_t* out, int count, const uint32_t* in, int step, uint32_t argb) {
+    const typename Ops::Px colour = Ops::Widen(argb);
     int i = 0;
 #if defined(__SSE2__)
-    const Pairs::Px2 colours = Pairs::Join(colour, colour);
-    for (; i + 4 <= count; i += 4, in += 4 * step) {
-        const uint32_t t[4] = {in[0], in[step], in[2 * step], in[3 * step]};
-        // Four clear texels change nothing (but under inverse source colour); four opaque ones of a plain
-        // normal draw are copied.
-        if constexpr (B != Blend::InvSrcColor) {
-            if (((t[0] | t[1] | t[2] | t[3]) >> 24) == 0) continue;
-        }
-        if constexpr (B == Blend::Normal && !Modulated) {
-            if (((t[0] & t[1] & t[2] & t[3]) >> 24) == 255) {
-                std::copy(t, t + 4, out + i);
-                continue;
+    if constexpr (kInPairs<Ops>) {
+        const Pairs::Px2 colours = Pairs::Join(colour, colour);
+        for (; i + 4 <= count; i += 4, in += 4 * step) {
+            const uint32_t t[4] = {in[0], in[step], in[2 * step], in[3 * step]};
+            // Four clear texels change nothing (but under inverse source colour); four opaque ones of a plain
+            // normal draw are copied.
+            if constexpr (B != Blend::InvSrcColor) {
+                if (((t[0] | t[1] | t[2] | t[3]) >> 24) == 0) continue;
             }
-        }
-        for (int k = 0; k < 4; k += 2) {
-            Pairs::Px2 s = Pairs::Widen(t + k);
-            if constexpr (Modulated) s = Pairs::Modulate(s, colours);
-            Pairs::Put<B>(out + i + k, s);
+            if constexpr (B == Blend::Normal && !Modulated) {
+                if (((t[0] & t[1] & t[2] & t[3]) >> 24) == 255) {
+                    std::copy(t, t + 4, out + i);
+                    continue;
+                }
+            }
+            for (int k = 0; k < 4; k += 2) {
+                Pairs::Px2 s = Pairs::Widen(t + k);
+                if constexpr (Modulated) s = Pairs::Modulate(s, colours);
+                Pairs::Put<B>(out + i + k, s);
+            }
         }
     }
 #endif
@@ -123,29 +135,32 @@ void CopyRow(uint32_t* out, int count, const uint32_t* in, int step, Px colour) 
         if constexpr (B != Blend::InvSrcColor) {
             if ((t >> 24) == 0) continue;
         }
-        Px s = P::Widen(t);
-        if constexpr (Modulated) s = P::Modulate(s, colour);
-        P::Put<B>(out[i], s);
+        typename Ops::Px s = Ops::Widen(t);
+        if constexpr (Modulated) s = Ops::Modulate(s, colour);
+        Ops::template Put<B>(out[i], s);
     }
 }
 
 // One row of a scaled or turned sprite: count pixels from (u, v), stepping (du, dv) a pixel.
-template <Blend B, bool Modulated, typename Sampler>
+template <typename Ops, Blend B, bool Modulated, typename Sampler>
 void SampleRow(uint32_t* out, int count, int64_t u, int64_t v, int64_t du, int64_t dv, const Sampler& sample,
-               Px colour) {
+               uint32_t argb) {
+    const typename Ops::Px colour = Ops::Widen(argb);
     int i = 0;
 #if defined(__SSE2__)
-    const Pairs::Px2 colours = Pairs::Join(colour, colour);
-    for (; i + 2 <= count; i += 2, u += 2 * du, v += 2 * dv) {
-        Pairs::Px2 s = Pairs::Join(sample(u, v), sample(u + du, v + dv));
-        if constexpr (Modulated) s = Pairs::Modulate(s, colours);
-        Pairs::Put<B>(out + i, s);
+    if constexpr (kInPairs<Ops>) {
+        const Pairs::Px2 colours = Pairs::Join(colour, colour);
+        for (; i + 2 <= count; i += 2, u += 2 * du, v += 2 * dv) {
+            Pairs::Px2 s = Pairs::Join(sample(u, v), sample(u + du, v + dv));
+            if constexpr (Modulated) s = Pairs::Modulate(s, colours);
+            Pairs::Put<B>(out + i, s);
+        }
     }
 #endif
     for (; i < count; ++i, u += du, v += dv) {
-        Px s = sample(u, v);
-        if constexpr (Modulated) s = P::Modulate(s, colour);
-        P::Put<B>(out[i], s);
+        typename Ops::Px s = sample(u, v);
+        if constexpr (Modulated) s = Ops::Modulate(s, colour);
+        Ops::template Put<B>(out[i], s);
     }
 }
 
@@ -174,7 +189,7 @@ void WithBlend(Blend blend, uint32_t colour, Work&& work) {
 
 // The pixels of a row whose texture coordinate base + x · step lies in [low, high), within [x0, x1), widened by
 // one pixel on each side against rounding (the exact ends are decided in fixed point); perStep is 1 / step.
-void EstimateSpan(double base, double step, double perStep, double low, double high, int& x0, int& x1) {
+SIDEBRAWL_INLINE void EstimateSpan(double base, double step, double perStep, double low, double high, int& x0, int& x1) {
     if (step == 0) {
         if (!(base >= low && base < high)) x1 = x0;
         return;
@@ -255,8 +270,24 @@ int DefaultBandCount() {
 
 // ---- queueing ----
 
-Compositor::Compositor() : pixels_(static_cast<size_t>(kWidth) * kHeight, 0), bandCount_(DefaultBandCount()) {
+Compositor::Compositor()
+    : pixels_(static_cast<size_t>(kWidth) * kHeight, 0), bandCount_(DefaultBandCount()), arithmetic_(BestArithmetic()) {
     queue_.reserve(8192);
+}
+
+Compositor::Arithmetic Compositor::BestArithmetic() {
+    if (pixel::avx2::Supported()) return Arithmetic::Wide;
+#if defined(__SSE2__)
+    return Arithmetic::Vector;
+#else
+    return Arithmetic::Plain;
+#endif
+}
+
+void Compositor::SetArithmetic(Arithmetic arithmetic) {
+    Finish();
+    if (arithmetic == Arithmetic::Wide && !pixel::avx2::Supported()) arithmetic = BestArithmetic();
+    arithmetic_ = arithmetic;
 }
 
 void Compositor::SetBandCount(int count) {
@@ -376,19 +407,37 @@ void Compositor::Finish() {
 void Compositor::Carry(const Command& c, int band, int bands) {
     const int y0 = c.pixels.top + ((band - c.pixels.top) % bands + bands) % bands, y1 = c.pixels.bottom;
     if (y0 >= y1) return;
-    const int x0 = c.pixels.left, x1 = c.pixels.right;
     if (c.kind == Command::Clear) {
         for (int y = y0; y < y1; y += bands) std::fill_n(&pixels_[static_cast<size_t>(y) * kWidth], kWidth, 0u);
         return;
     }
+    if (arithmetic_ == Arithmetic::Plain) {
+        CarryDraw<pixel::Scalar>(c, y0, bands);
+    } else {
+        CarryDraw<pixel::Best>(c, y0, bands);  // in wide arithmetic, for the pixels the wide rows leave
+    }
+}
+
+template <typename Ops>
+void Compositor::CarryDraw(const Command& c, int y0, int bands) {
+    namespace wide = pixel::avx2;
+    const bool inWide = arithmetic_ == Arithmetic::Wide;
+    const int y1 = c.pixels.bottom, x0 = c.pixels.left, x1 = c.pixels.right;
     const Picture& picture = *c.picture;
-    const Px colour = P::Widen(c.colour);
+    const auto blend = static_cast<Blend>(c.blend);
+    const bool modulated = c.colour != 0xFFFFFFFFu;
     if (c.kind == Command::Unscaled) {
-        WithBlend(static_cast<Blend>(c.blend), c.colour, [&]<Blend B, bool Modulated>() {
+        const wide::CopyRow wideRow = inWide ? wide::PlainRow(blend, modulated) : nullptr;
+        WithBlend(blend, c.colour, [&]<Blend B, bool Modulated>() {
             for (int y = y0; y < y1; y += bands) {
                 const int texelY = (y - c.originY) * c.stepY, texelX = (x0 - c.originX) * c.stepX;
                 const uint32_t* in = picture.texels.data() + static_cast<ptrdiff_t>(texelY) * picture.width + texelX;
-                CopyRow<B, Modulated>(&pixels_[static_cast<size_t>(y) * kWidth + x0], x1 - x0, in, c.stepX, colour);
+                uint32_t* out = &pixels_[static_cast<size_t>(y) * kWidth + x0];
+                if (wideRow != nullptr) {
+                    wideRow(out, x1 - x0, kWidth - x0, in, c.stepX, c.colour);
+                } else {
+                    CopyRow<Ops, B, Modulated>(out, x1 - x0, in, c.stepX, c.colour);
+                }
             }
         });
         return;
@@ -402,10 +451,25 @@ void Compositor::Carry(const Command& c, int band, int bands) {
     auto covered = [&](int64_t u, int64_t v) {
         return static_cast<uint64_t>(u - left) < width && static_cast<uint64_t>(v - top) < height;
     };
-    const NearestSampler nearest{picture.texels.data(), picture.width};
-    const LinearSampler linear{picture.texels.data(), picture.width, picture.height};
-    const InnerLinearSampler inner{picture.texels.data(), picture.width};
-    WithBlend(static_cast<Blend>(c.blend), c.colour, [&]<Blend B, bool Modulated>() {
+    const uint32_t* texels = picture.texels.data();
+    const NearestSampler<Ops> nearest{texels, picture.width};
+    const LinearSampler<Ops> linear{texels, picture.width, picture.height};
+    const InnerLinearSampler<Ops> inner{texels, picture.width};
+    const bool isLinear = picture.filter == TextureFilter::Linear;
+    const wide::SampleRuns wideRuns =
+        !inWide ? nullptr : isLinear ? wide::LinearRuns(blend, modulated) : wide::NearestRuns(blend, modulated);
+    // The wide runs are drawn a batch at a time (the pixels of one draw are its own, in any order).
+    std::array<wide::SampledRun, 64> batch;
+    size_t batched = 0;
+    auto addRun = [&](uint32_t* out, int count, int x, int64_t u, int64_t v) {
+        if (count <= 0) return;
+        batch[batched++] = {out, count, kWidth - x, u, v};
+        if (batched == batch.size()) {
+            wideRuns(batch.data(), static_cast<int>(batched), du, dv, texels, picture.width, c.colour);
+            batched = 0;
+        }
+    };
+    WithBlend(blend, c.colour, [&]<Blend B, bool Modulated>() {
         for (int y = y0; y < y1; y += bands) {
             const double ur = c.u0 + y * c.dudy, vr = c.v0 + y * c.dvdy;
             int from = x0, to = x1;
@@ -426,17 +490,44 @@ void Compositor::Carry(const Command& c, int band, int bands) {
             }
             if (from >= to) continue;
             uint32_t* out = &pixels_[static_cast<size_t>(y) * kWidth + from];
-            if (picture.filter == TextureFilter::Linear) {
-                if (inner.Inner(u, v, picture.height) && inner.Inner(lastU, lastV, picture.height)) {
-                    SampleRow<B, Modulated>(out, to - from, u, v, du, dv, inner, colour);
+            if (!isLinear) {
+                if (wideRuns != nullptr) {
+                    addRun(out, to - from, from, u, v);
                 } else {
-                    SampleRow<B, Modulated>(out, to - from, u, v, du, dv, linear, colour);
+                    SampleRow<Ops, B, Modulated>(out, to - from, u, v, du, dv, nearest, c.colour);
                 }
-            } else {
-                SampleRow<B, Modulated>(out, to - from, u, v, du, dv, nearest, colour);
+                continue;
             }
+            if (arithmetic_ == Arithmetic::Plain) {
+                SampleRow<Ops, B, Modulated>(out, to - from, u, v, du, dv, linear, c.colour);
+                continue;
+            }
+            // The pixels whose four texels all lie in the picture make one run; only those before and after
+            // it need edge texels repeated.
+            int first = from;
+            int64_t firstU = u, firstV = v;
+            while (first < to && !linear.Inner(firstU, firstV)) {
+                ++first;
+                firstU += du;
+                firstV += dv;
+            }
+            int last = to;  // the run ends before pixel last, whose point is (lastU, lastV) + (du, dv)
+            while (last > first && !linear.Inner(lastU, lastV)) {
+                --last;
+                lastU -= du;
+                lastV -= dv;
+            }
+            SampleRow<Ops, B, Modulated>(out, first - from, u, v, du, dv, linear, c.colour);
+            if (wideRuns != nullptr) {
+                addRun(out + (first - from), last - first, first, firstU, firstV);
+            } else {
+                SampleRow<Ops, B, Modulated>(out + (first - from), last - first, firstU, firstV, du, dv, inner, c.colour);
+            }
+            SampleRow<Ops, B, Modulated>(out + (last - from), to - last, lastU + du, lastV + dv, du, dv, linear,
+                                         c.colour);
         }
     });
+    if (batched > 0) wideRuns(batch.data(), static_cast<int>(batched), du, dv, texels, picture.width, c.colour);
 }
 
 }  // namespace platform

@@ -82,6 +82,14 @@ public:
     void SetBandCount(int count);
     int BandCount() const { return bandCount_; }
 
+    // How the rows are worked out; the picture is the same in each. Plain: 64-bit integers a pixel at a
+    // time, every linear sample with its edge texels repeated (the yardstick); Vector: SSE2, two pixels at
+    // a time; Wide: AVX2, eight at a time. A compositor starts with the best this processor runs.
+    enum class Arithmetic { Plain, Vector, Wide };
+    static Arithmetic BestArithmetic();
+    void SetArithmetic(Arithmetic arithmetic);  // Wide where there is no AVX2 means the best there is
+    Arithmetic GetArithmetic() const { return arithmetic_; }
+
 private:
     // A draw made ready for the bands: what it covers and how pixels map back into the picture.
     struct Command {
@@ -98,10 +106,13 @@ private:
         double u0 = 0, v0 = 0, dudx = 0, dudy = 0, dvdx = 0, dvdy = 0;
     };
     void Carry(const Command& command, int band, int bands);
+    template <typename Ops>
+    void CarryDraw(const Command& command, int y0, int bands);
 
     std::vector<uint32_t> pixels_;
     std::vector<Command> queue_;
     int bandCount_ = 1;
+    Arithmetic arithmetic_ = Arithmetic::Plain;
     BandWorkers workers_;
 };
 

@@ -187,6 +187,52 @@ TEST(Compositor, TheNumberOfBandsDoesNotChangeThePicture) {
     EXPECT_TRUE(frames[0] == frames[2]);
 }
 
+// Plain integers a pixel at a time (every linear sample with its edge texels repeated), SSE2 and AVX2 rows:
+// the same picture from the same draws, tails of rows and mirrored copies included, and sprites that reach
+// the edges of their pictures (or are only one texel wide) under large scales.
+TEST(Compositor, TheArithmeticDoesNotChangeThePicture) {
+    std::mt19937 random(9);
+    const Picture pictures[3] = {MakePicture(40, 36, TextureFilter::None, random),
+                                 MakePicture(33, 40, TextureFilter::Linear, random),
+                                 MakePicture(1, 7, TextureFilter::Linear, random)};
+    std::vector<DrawRecord> draws = MixedDraws(random);
+    std::uniform_real_distribution<float> turn(-3.2f, 3.2f);
+    for (int i = 0; i < 40; ++i) {
+        DrawRecord d;
+        d.texture = i % 3;
+        d.srcRight = pictures[d.texture].width;
+        d.srcBottom = pictures[d.texture].height;
+        d.scaleX = i % 2 ? 24.0f : -9.5f;
+        d.scaleY = i % 3 ? 17.0f : 1.0f;
+        d.rotation = i % 4 == 0 ? 0.0f : turn(random);
+        d.destX = 40 * (i % 16) - 60;
+        d.destY = 30 * (i % 17) - 40;
+        d.colour = i % 5 == 0 ? 0xFFFFFFFFu : 0xC08040FFu + static_cast<uint32_t>(i);
+        d.alphaBlend = i % 4 != 1;
+        d.destBlend = static_cast<DestBlend>(i % 3);
+        draws.push_back(d);
+    }
+    using Arithmetic = Compositor::Arithmetic;
+    std::vector<uint32_t> plain;
+    for (Arithmetic arithmetic : {Arithmetic::Plain, Arithmetic::Vector, Arithmetic::Wide}) {
+        Compositor compositor;
+        compositor.SetBandCount(1);
+        compositor.SetArithmetic(arithmetic);
+        compositor.Clear();
+        for (const DrawRecord& d : draws) compositor.DrawSprite(pictures[d.texture], d);
+        compositor.DrawPicture(pictures[0], 630, 470, 0x80FFFFFF, {600, 460, 640, 480});
+        const uint32_t* pixels = compositor.Pixels();
+        const std::vector<uint32_t> frame(pixels, pixels + Compositor::kWidth * Compositor::kHeight);
+        if (arithmetic == Arithmetic::Plain) {
+            plain = frame;
+            continue;
+        }
+        int differing = 0;
+        for (size_t i = 0; i < frame.size(); ++i) differing += frame[i] != plain[i];
+        EXPECT_EQ(differing, 0) << "arithmetic " << static_cast<int>(compositor.GetArithmetic());
+    }
+}
+
 // A draw is queued only when it may cover a pixel of the buffer; one wholly outside does no work at all.
 TEST(Compositor, DrawsWhollyOutsideTheBufferAreNeverCarriedOut) {
     std::mt19937 random(5);
