@@ -1,6 +1,8 @@
 // The compositor's cost per pixel drawn, by kind of draw, on one band: a turned, linearly sampled, tinted
 // additive particle; a turned sprite sampled nearest; a plain translucent sheet cell; an opaque layer; and
-// the cost of a draw wholly outside the back buffer (ns_per_draw, which should be next to nothing).
+// the cost of a draw wholly outside the back buffer (ns_per_draw, which should be next to nothing). The
+// argument is the arithmetic: 0 plain integers a pixel at a time, 1 SSE2, 2 AVX2 (where there is none, the
+// best there is).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,6 +36,7 @@ struct Kind {
 void Run(benchmark::State& state, const Kind& kind, bool offScreen) {
     Compositor compositor;
     compositor.SetBandCount(1);
+    compositor.SetArithmetic(static_cast<Compositor::Arithmetic>(state.range(0)));
     // A cell inside a sheet, as the game's pictures are cut.
     const Picture picture = MakePicture(kind.size + 32, kind.size + 32, kind.filter, kind.alpha);
     std::vector<DrawRecord> draws;
@@ -77,8 +80,8 @@ void BM_TurnedWhollyOutside(benchmark::State& state) { Run(state, kParticle, tru
 
 }  // namespace
 
-BENCHMARK(BM_TurnedLinearTintedAdditive);
-BENCHMARK(BM_TurnedNearestScaled);
-BENCHMARK(BM_PlainTranslucentCell);
-BENCHMARK(BM_PlainOpaqueCell);
-BENCHMARK(BM_TurnedWhollyOutside);
+BENCHMARK(BM_TurnedLinearTintedAdditive)->DenseRange(0, 2);
+BENCHMARK(BM_TurnedNearestScaled)->DenseRange(0, 2);
+BENCHMARK(BM_PlainTranslucentCell)->DenseRange(0, 2);
+BENCHMARK(BM_PlainOpaqueCell)->DenseRange(0, 2);
+BENCHMARK(BM_TurnedWhollyOutside)->DenseRange(0, 2);

@@ -517,14 +517,16 @@ void Compositor::CarryDraw(const Command& c, int y0, int bands) {
                 lastU -= du;
                 lastV -= dv;
             }
-            SampleRow<Ops, B, Modulated>(out, first - from, u, v, du, dv, linear, c.colour);
+            if (first > from) SampleRow<Ops, B, Modulated>(out, first - from, u, v, du, dv, linear, c.colour);
             if (wideRuns != nullptr) {
                 addRun(out + (first - from), last - first, first, firstU, firstV);
             } else {
                 SampleRow<Ops, B, Modulated>(out + (first - from), last - first, firstU, firstV, du, dv, inner, c.colour);
             }
-            SampleRow<Ops, B, Modulated>(out + (last - from), to - last, lastU + du, lastV + dv, du, dv, linear,
-                                         c.colour);
+            if (to > last) {
+                SampleRow<Ops, B, Modulated>(out + (last - from), to - last, lastU + du, lastV + dv, du, dv, linear,
+                                             c.colour);
+            }
         }
     });
     if (batched > 0) wideRuns(batch.data(), static_cast<int>(batched), du, dv, texels, picture.width, c.colour);

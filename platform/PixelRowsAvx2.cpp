@@ -111,6 +111,20 @@ AVX2_INLINE __m256i Points(int64_t base, int64_t step, const int (&k)[4]) {
     return _mm256_setr_epi64x(base + k[0] * step, base + k[1] * step, base + k[2] * step, base + k[3] * step);
 }
 
+// The four 64-bit lanes of a register in general registers (taken out of the register: a store and four
+// loads would wait for the store to be forwarded).
+struct Indices {
+    long long lane[4];
+    AVX2_INLINE explicit Indices(__m256i index) {
+        const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
+        lane[0] = _mm_cvtsi128_si64(low);
+        lane[1] = _mm_extract_epi64(low, 1);
+        lane[2] = _mm_cvtsi128_si64(high);
+        lane[3] = _mm_extract_epi64(high, 1);
+    }
+    AVX2_INLINE long long operator[](int k) const { return lane[k]; }
+};
+
 AVX2_INLINE long long Load64(const long long* base, long long index) {
     long long value;
     __builtin_memcpy(&value, reinterpret_cast<const int*>(base) + index, 8);
@@ -142,8 +156,7 @@ struct LinearEight {
         const __m256i index = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), width), _mm256_srli_epi64(u, 32));
         // Each point's two texels side by side in its row, and those of the row below (loaded one by one,
         // which is quicker than the gather instructions).
-        alignas(32) long long at[4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+        const Indices at(index);
         const __m256i upper =
             _mm256_setr_epi64x(Load64(top, at[0]), Load64(top, at[1]), Load64(top, at[2]), Load64(top, at[3]));
         const __m256i lower = _mm256_setr_epi64x(Load64(bottom, at[0]), Load64(bottom, at[1]), Load64(bottom, at[2]),
@@ -189,8 +202,7 @@ struct NearestEight {
 
     AVX2_INLINE __m128i Four(__m256i u, __m256i v) const {
         const __m256i index = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), width), _mm256_srli_epi64(u, 32));
-        alignas(32) long long at[4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+        const Indices at(index);
         return _mm_setr_epi32(texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]]);
     }
 };
