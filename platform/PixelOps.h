@@ -1,6 +1,6 @@
 // The compositor's arithmetic on one pixel: widening to 16-bit channels, bilinear weighing, colour
 // modulation and the blend states. Two forms give the same results bit for bit: plain 64-bit integers
-// (every machine) and SSE2 (x86-64), which the compositor uses where it can.
+// (every machine) and SSE2 (x86-64); PixelRowsAvx2 holds a third, whole rows with AVX2, held to the same.
 #pragma once
 #include <cstdint>
 
