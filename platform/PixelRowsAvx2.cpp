@@ -313,7 +313,10 @@ struct PlainOf {
 }  // namespace
 
 bool Supported() {
-    static const bool supported = __builtin_cpu_supports("avx2");
+    static const bool supported = [] {
+        __builtin_cpu_init();  // a compositor may be made before the processor's features are read
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return supported;
 }
 
