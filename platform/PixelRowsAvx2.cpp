@@ -131,6 +131,11 @@ AVX2_INLINE long long Load64(const long long* base, long long index) {
     return value;
 }
 
+// The index of the texel each of four points (u, v, in 64-bit lanes, not below 0) lies in.
+AVX2_INLINE __m256i TexelIndex(__m256i u, __m256i v, __m256i width) {
+    return _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), width), _mm256_srli_epi64(u, 32));
+}
+
 // Bilinear samples of eight points, all of whose texels lie in the picture; the points (u, v less half a
 // texel) come four to a register in 64-bit lanes, pixels 0, 1, 4, 5 in the first and 2, 3, 6, 7 in the
 // second, as Wide holds them.
@@ -153,7 +158,7 @@ struct LinearEight {
 
     // The lanes 0..7 of the result hold the first two points and 8..15 the last two, in 16-bit channels.
     AVX2_INLINE __m256i Four(__m256i u, __m256i v) const {
-        const __m256i index = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), width), _mm256_srli_epi64(u, 32));
+        const __m256i index = TexelIndex(u, v, width);
         // Each point's two texels side by side in its row, and those of the row below (loaded one by one,
         // which is quicker than the gather instructions).
         const Indices at(index);
@@ -201,7 +206,7 @@ struct NearestEight {
     }
 
     AVX2_INLINE __m128i Four(__m256i u, __m256i v) const {
-        const __m256i index = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), width), _mm256_srli_epi64(u, 32));
+        const __m256i index = TexelIndex(u, v, width);
         const Indices at(index);
         return _mm_setr_epi32(texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]]);
     }
