@@ -6,7 +6,6 @@
 #include "actors/tekiACT.h"
 #include "enemies/tekiPOI.h"
 #include "platform/DX3DM.h"
-#include "players/TIALACTION.h"
 #include "runtime/Convert.h"
 #include "runtime/Failure.h"
 #include "runtime/Random.h"
