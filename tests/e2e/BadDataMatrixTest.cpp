@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "runtime/Paths.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
+#include "support/CaseNames.h"
 
 namespace fs = std::filesystem;
 
@@ -122,6 +124,7 @@ struct Case {
     std::function<void(const fs::path& game)> spoil;
     int status;  // 0: the run goes on to its end
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 void Remove(const fs::path& game, const char* file) { fs::remove(game / file); }
 void Empty(const fs::path& game, const char* file) { Write(game / file, ""); }
@@ -300,7 +303,6 @@ TEST_P(BadData, GoesOnOrEndsOnceThroughTheShutDownWithTheSettingsWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, BadData, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryKind, BadData, ::testing::ValuesIn(kCases), support::NamedByField());
 
 }  // namespace

@@ -9,9 +9,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "e2e/GameFolder.h"
+#include "support/CaseNames.h"
 #include "support/RunProcess.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +49,7 @@ struct EndSignal {
     const char* name;
     int signal;
 };
+void PrintTo(const EndSignal& s, std::ostream* os) { *os << s.name; }
 
 class EndSignals : public ::testing::TestWithParam<EndSignal> {};
 
@@ -77,6 +80,6 @@ TEST_P(EndSignals, EndTheRealProgramThroughTheShutDownWithTheSettingsSaved) {
 INSTANTIATE_TEST_SUITE_P(HangUpTerminateInterrupt, EndSignals,
                          ::testing::Values(EndSignal{"HangUp", SIGHUP}, EndSignal{"Terminate", SIGTERM},
                                            EndSignal{"Interrupt", SIGINT}),
-                         [](const ::testing::TestParamInfo<EndSignal>& info) { return std::string(info.param.name); });
+                         support::NamedByField());
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "shell/FormQV.h"
 #include "shell/angou.h"
 #include "state/FILELOAD.h"
+#include "support/CaseNames.h"
 
 namespace fs = std::filesystem;
 extern char** environ;
@@ -98,6 +100,7 @@ struct CloseCase {
     // start.ini as the run leaves it, from the one it loaded.
     std::function<std::string(const std::string& start)> changes;
 };
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Unchanged(const std::string& start) { return start; }
 
@@ -146,8 +149,7 @@ TEST_P(WindowClosed, EndsInOrderLosingNothing) {
     EXPECT_EQ(run.report.find("failure"), std::string::npos) << run.report;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPlace, WindowClosed, ::testing::ValuesIn(kCloses),
-                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryPlace, WindowClosed, ::testing::ValuesIn(kCloses), support::NamedByField());
 
 // A save that cannot write at the end reports it and keeps both old files whole, although the run changed a
 // setting (the music volume, on the options screen); the data folder stays, as after any untrapped failure.

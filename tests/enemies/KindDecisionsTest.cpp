@@ -3,11 +3,15 @@
 // serval's roll change, the walk-ends and the bomb's fuse; every call makes exactly the draws listed.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "EnemyFixture.h"
+#include "KindCaseNames.h"
 #include "enemies/tekiPOI.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -35,6 +39,38 @@ struct DecisionCase {
 };
 
 constexpr double k12 = 1.2;  // the "ruvo" kinds' stretch
+
+constexpr const char* kExtraStage = "！エキストラステージ";
+constexpr const char* kExtraTitle = "！エキストラステージ　女神像の下";
+
+std::string TitleWord(const char* title) {
+    if (*title == '\0') return "";
+    if (std::strcmp(title, kExtraTitle) == 0) return "TitleExtraStageBelowTheStatue";
+    if (std::strcmp(title, kExtraStage) == 0) return "TitleExtraStage";
+    return "TitleUnnamed";
+}
+
+// What differs from the plain scene: "FromWalking_InIdo1_Move1", "Item1AtMinus149x14", "StageStg1_2".
+std::string SceneWords(const Scene& s) {
+    return support::JoinedName({
+        *s.stageName != '\0' ? "Stage" + support::NameWord(s.stageName) : "",
+        TitleWord(s.stageTitle),
+        *s.texture != '\0' ? "Texture" + support::NameWord(s.texture) : "",
+        s.item != 0 ? "Item" + support::NameNumber(s.item) + PlaceWord(s.itemDx, s.itemDy) : "",
+        s.from != stateNeutral ? "From" + StateWord(s.from) : "",
+        *s.current != '\0' ? "In" + support::NameWord(s.current) : "",
+        s.moveMode != 0 ? "Move" + support::NameNumber(s.moveMode) : "",
+        s.subState != 0 ? "SubState" + support::NameNumber(s.subState) : "",
+    });
+}
+
+std::string CaseName(const DecisionCase& c) {
+    std::string draws;
+    for (const SeededDraw& d : c.draws) draws = support::JoinedName({draws, RollWord(d.value, d.n)});
+    return support::JoinedName(
+        {KindWord(c.name), draws, PlaceWord(c.dx, c.dy), SceneWords(c.scene), OutcomeWord(c.motion, c.state)});
+}
+void PrintTo(const DecisionCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class DecisionTest : public EnemyTest, public ::testing::WithParamInterface<DecisionCase> {};
 
@@ -110,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"テツruvo", 10, {{200, 0}}, 400, 0, "kam1", 1, kWalking},
         DecisionCase{"ネコruvo", 10, {{200, 1}}, 400, 0, "ido1", 2, kWalking},
         DecisionCase{"ヒツジruvo", 10, {{200, 199}}, 400, 0, "ido1", 2, kWalking},
-        DecisionCase{"チョウruvo", 10, {{200, 57}}, 400, 0, "kam1", 1, kWalkingMoveEnded}));
+        DecisionCase{"チョウruvo", 10, {{200, 57}}, 400, 0, "kam1", 1, kWalkingMoveEnded}),
+    support::NamedByFunction());
 
 INSTANTIATE_TEST_SUITE_P(
     Olivia, DecisionTest,
@@ -144,9 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"オリビア1", 200, {{200, 167}}, 250, 0, "", 1, {.stageName = "stg2"}},
         DecisionCase{"オリビア1", 200, {{200, 167}}, 0, 40, "", 1, {.stageName = "stg2"}},
         DecisionCase{"オリビア1", 200, {{200, 165}}, 0, 0, "", 1, {.stageName = "stg2"}},
-        DecisionCase{"オリビア1", 200, {{200, 170}}, 0, 0, "", 1, {.stageName = "stg2"}}));
-
-constexpr const char* kExtraTitle = "！エキストラステージ　女神像の下";
+        DecisionCase{"オリビア1", 200, {{200, 170}}, 0, 0, "", 1, {.stageName = "stg2"}}),
+    support::NamedByFunction());
 
 INSTANTIATE_TEST_SUITE_P(
     MinotaurAndSkullDemon, DecisionTest,
@@ -164,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"ミノタウロス", 100, {{100, 12}}, 280, 50, "", 1},
         DecisionCase{"ミノタウロス", 100, {{100, 15}}, 449, 399, "waz4", 5},
         DecisionCase{"ミノタウロス", 100, {{100, 15}}, 0, 0, "", 1, {.stageTitle = kExtraTitle}},
-        DecisionCase{"ミノタウロス", 100, {{100, 15}}, 0, 0, "waz4", 5, {.stageTitle = "！エキストラステージ"}},
+        DecisionCase{"ミノタウロス", 100, {{100, 15}}, 0, 0, "waz4", 5, {.stageTitle = kExtraStage}},
         DecisionCase{"ミノタウロス", 100, {{100, 15}}, 450, 0, "", 1},
         DecisionCase{"ミノタウロス", 100, {{100, 15}}, 0, 400, "", 1},
         DecisionCase{"ミノタウロス", 100, {{100, 14}}, 0, 0, "", 1},
@@ -182,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"スカルデーモン", 100, {{100, 15}}, 900, 400, "waz6", 5},
         DecisionCase{"スカルデーモン", 100, {{100, 16}}, 900, 400, "waz7", 5},
         DecisionCase{"スカルデーモン", 100, {{100, 17}}, 900, 400, "waz7", 5},
-        DecisionCase{"スカルデーモン", 100, {{100, 18}}, 0, 0, "", 1}));
+        DecisionCase{"スカルデーモン", 100, {{100, 18}}, 0, 0, "", 1}),
+    support::NamedByFunction());
 
 INSTANTIATE_TEST_SUITE_P(
     LichAndServal, DecisionTest,
@@ -220,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"サーバル", 100, {{100, 16}}, 250, 0, "", 1},
         DecisionCase{"サーバル", 100, {{100, 16}}, 0, 40, "", 1},
         DecisionCase{"サーバル", 100, {{100, 13}}, 0, 0, "", 1},
-        DecisionCase{"サーバル", 100, {{100, 5}}, 0, 0, "", 1}));
+        DecisionCase{"サーバル", 100, {{100, 5}}, 0, 0, "", 1}),
+    support::NamedByFunction());
 
 const Scene kSkullWalking{.from = stateWalking, .current = "ido3", .moveMode = 1};
 
@@ -270,6 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"スカルゴールド爆弾", 100, {{150, 1}}, 0, 0, "dam1", 43,
                      {.from = stateEvading, .current = "dam1", .moveMode = 1}},
         DecisionCase{"スカルゴールド爆弾", 100, {{150, 0}}, 0, 0, "kam1", 1,
-                     {.current = "kam1", .moveMode = 1, .subState = 1}}));
+                     {.current = "kam1", .moveMode = 1, .subState = 1}}),
+    support::NamedByFunction());
 
 }  // namespace

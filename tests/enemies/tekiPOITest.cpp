@@ -2,23 +2,17 @@
 // their band boundaries, walk-ends, facing and state rows.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "EnemyFixture.h"
+#include "KindCaseNames.h"
 #include "enemies/tekiPOI.h"
 #include "runtime/Text.h"
+#include "support/CaseNames.h"
 
 namespace {
-
-// The rows (by label) a name reaches.
-std::vector<std::string> RowsReached(const std::string& name) {
-    std::vector<std::string> rows;
-    for (const EnemyKind& kind : EnemyKinds())
-        for (const KindName& test : kind.names)
-            if (KindNameMatches(name, test)) rows.push_back(kind.label);
-    return rows;
-}
 
 TEST(EnemyKinds, NoNameReachesTwoRows) {
     // Each test's own text stands for every name it matches: two tests that share a name share the longer
@@ -64,6 +58,12 @@ struct ThinkCase {
     int16_t state;
 };
 
+std::string CaseName(const ThinkCase& c) {
+    return support::JoinedName({KindWord(c.name), RollWord(c.roll, c.thinkRange), PlaceWord(c.dx, c.dy),
+                                OutcomeWord(c.motion, c.state)});
+}
+void PrintTo(const ThinkCase& c, std::ostream* os) { *os << CaseName(c); }
+
 class ThinkTest : public EnemyTest, public ::testing::WithParamInterface<ThinkCase> {};
 
 TEST_P(ThinkTest, BandFiresAtItsBoundaries) {
@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         ThinkCase{"ジェリー", 100, 10, 49, 50, "", 1}, ThinkCase{"ジェリー", 100, 0, 0, 0, "", 1},
         ThinkCase{"ビッグジェリー", 100, 1, 29, 29, "waz1", 5}, ThinkCase{"ビッグジェリー", 100, 0, -29, -29, "waz1", 5},
         ThinkCase{"ビッグジェリー", 100, 2, 0, 0, "", 1}, ThinkCase{"ビッグジェリー", 100, 0, 30, 29, "", 1},
-        ThinkCase{"ビッグジェリー", 100, 0, 29, 30, "", 1}, ThinkCase{"ビッグジェリー", 100, 10, 0, 0, "", 1}));
+        ThinkCase{"ビッグジェリー", 100, 0, 29, 30, "", 1}, ThinkCase{"ビッグジェリー", 100, 10, 0, 0, "", 1}),
+    support::NamedByFunction());
 
 using CommonKindTest = EnemyTest;
 
@@ -142,6 +143,12 @@ struct WalkCase {
     int16_t state;
 };
 
+std::string CaseName(const WalkCase& c) {
+    return support::JoinedName({KindWord(c.name), RollWord(c.draw, c.n), "Move" + support::NameNumber(c.moveMode),
+                                OutcomeWord(c.motion, c.state)});
+}
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << CaseName(c); }
+
 class WalkEndTest : public EnemyTest, public ::testing::WithParamInterface<WalkCase> {};
 
 TEST_P(WalkEndTest, WalkEndsOnADrawOfZeroOrWhenItsMoveHasEnded) {
@@ -165,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"スコーピオン", 100, 99, 2, "ido1", 2}, WalkCase{"モスキート", 100, 0, 1, "ido2", 5},
                       WalkCase{"モスキート", 100, 3, 0, "ido2", 5}, WalkCase{"モスキート", 100, 3, 1, "ido1", 2},
                       WalkCase{"ビー", 50, 0, 1, "kam1", 1}, WalkCase{"ビー", 50, 1, 1, "ido1", 2},
-                      WalkCase{"ビー", 50, 49, 0, "kam1", 1}));
+                      WalkCase{"ビー", 50, 49, 0, "kam1", 1}),
+    support::NamedByFunction());
 
 // ---- Facing and state rows ----------------------------------------------------------------------------
 

@@ -1,25 +1,38 @@
 // Moving a texture between slots: the picture changes hands, the source is left empty, nothing is freed twice.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "PlatformTestSupport.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "runtime/Failure.h"
+#include "support/CaseNames.h"
 
 namespace {
 
 using platform_test::Solid;
 
-class MoveTexture : public platform_test::PlatformFolderTest, public ::testing::WithParamInterface<BackendKind> {
+struct BackendCase {
+    const char* name;
+    BackendKind kind;
+};
+void PrintTo(const BackendCase& b, std::ostream* os) { *os << b.name; }
+
+constexpr BackendCase kRecording{"Recording", BackendKind::Recording};
+constexpr BackendCase kSdl{"Sdl", BackendKind::Sdl};
+
+class MoveTexture : public platform_test::PlatformFolderTest, public ::testing::WithParamInterface<BackendCase> {
 protected:
     void SetUp() override {
         PlatformFolderTest::SetUp();
-        SelectBackend(GetParam());
+        SelectBackend(GetParam().kind);
         InitDirect3D();
     }
 };
+// The moves seen in drawn pixels, run on the backends that draw them.
+using MoveTextureDrawn = MoveTexture;
 
 TEST_P(MoveTexture, ThePictureChangesSlotsAndTheDestinationsOldPictureIsReleased) {
     LoadPicture(40, "a.qnn", 16, 8, Solid(0xFFFF0000));
@@ -51,8 +64,7 @@ TEST_P(MoveTexture, ThePictureChangesSlotsAndTheDestinationsOldPictureIsReleased
     ReleaseDevices();
 }
 
-TEST_P(MoveTexture, AMovedPictureIsDrawnFromItsNewSlot) {
-    if (GetParam() != BackendKind::Sdl) GTEST_SKIP() << "pixels only on the SDL backend";
+TEST_P(MoveTextureDrawn, AMovedPictureIsDrawnFromItsNewSlot) {
     LoadPicture(42, "red.qnn", 16, 16, Solid(0xFFFF0000));
     ::MoveTexture(42, 41);
     BeginScene();
@@ -67,6 +79,7 @@ TEST_P(MoveTexture, AMovedPictureIsDrawnFromItsNewSlot) {
     EXPECT_EQ(pixels[105 * 640 + 105] & 0xFFFFFF, 0xFF0000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, MoveTexture, ::testing::Values(BackendKind::Recording, BackendKind::Sdl));
+INSTANTIATE_TEST_SUITE_P(Backends, MoveTexture, ::testing::Values(kRecording, kSdl), support::NamedByField());
+INSTANTIATE_TEST_SUITE_P(Backends, MoveTextureDrawn, ::testing::Values(kSdl), support::NamedByField());
 
 }  // namespace
