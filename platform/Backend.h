@@ -41,5 +41,6 @@ void SetInjectedKey(int code, bool down);
 void ClearInjectedKeys();
 
 // Releases everything (textures, sound buffers, device) and returns the whole platform layer to its
-// start-up values: recording backend, empty recording, keys up, hooks empty, blend state normal.
+// start-up values: recording backend, empty recording, keys up, hooks empty, blend state normal, and the
+// end signals as they were before InitDirect3D caught them.
 void ResetPlatformState();

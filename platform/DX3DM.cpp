@@ -11,7 +11,7 @@
 
 #include "platform/Backend.h"
 #include "platform/BackendInterface.h"
-#include "platform/HangUp.h"
+#include "platform/EndSignals.h"
 #include "platform/Recording.h"
 #include "platform/SoundRelease.h"
 #include "runtime/Convert.h"
@@ -257,6 +257,7 @@ void SetRecordedKey(int code, bool down) {
 void ReleaseAllRecordedKeys() { deviceKeys.fill(false); }
 
 void ResetPlatformState() {
+    platform::ReleaseEndSignals();
     ReleaseAllTextures();
     Active().CloseDevice();
     backendKind = BackendKind::Recording;
@@ -275,7 +276,7 @@ void ResetPlatformState() {
 
 void InitDirect3D() {
     blend.destBlend = DestBlend::InvSrcAlpha;
-    platform::CatchHangUp();
+    platform::CatchEndSignals();
     Active().OpenDevice();
     Active().ShowCursor(cursorShown);
 }
@@ -414,7 +415,7 @@ void Present() {
 bool ProcessWindowEvents() {
     if (hooks.beforeWindowEvents) hooks.beforeWindowEvents();
     const bool closed = Active().PollWindowEvents(deviceKeys);
-    return platform::TakeHangUp() || closed;
+    return platform::TakeEndRequest() || closed;
 }
 
 int16_t IsKeyDown(int64_t keyCode) {

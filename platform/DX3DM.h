@@ -72,8 +72,8 @@ void EndScene();
 void Present();
 
 // Copies the keyboard into the 256-entry virtual-key table and reports whether the window was asked to
-// close: by the window system, by SIGINT or SIGTERM (through SDL), or by a hang-up of the terminal (SIGHUP,
-// caught from InitDirect3D on). Only the shell calls it (through DoEvents).
+// close: by the window system, or by SIGHUP, SIGTERM or SIGINT (caught from InitDirect3D on). Only the
+// shell calls it (through DoEvents).
 bool ProcessWindowEvents();
 
 // -1 when the key is down, else 0; 256 answers 0; a code below 0 or above 256 is a run-time failure.

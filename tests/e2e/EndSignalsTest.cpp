@@ -1,16 +1,19 @@
 // The real program asked to end by a signal: the terminal hanging up (SIGHUP), a request to end (SIGTERM)
 // or an interrupt (SIGINT) all end through the orderly shut-down, as a close of the window does: status 0,
-// the settings and rankings saved, the data folder removed.
+// the settings and rankings saved, the data folder removed. More of them while it shuts down change nothing.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "e2e/GameFolder.h"
 #include "support/CaseNames.h"
@@ -19,6 +22,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kSettingsFiles[] = {"start.ini", "scr.ini"};
 
 // Whether a file has been read: opened and closed again without writing.
 class ReadWatch {
@@ -45,6 +50,52 @@ private:
     int fd_;
 };
 
+// The real program on a fresh copy of the sample game whose settings are dated an hour back, once its
+// start-up has read them: from then on an orderly end saves both files.
+struct StartedGame {
+    fs::path game;
+    fs::file_time_type datedAt;
+    std::map<std::string, std::string> settings;  // the files as the program read them
+    pid_t pid = -1;                                // -1 when it did not get that far (it is then killed)
+};
+
+StartedGame StartGame(const std::string& name) {
+    StartedGame started;
+    started.game = MakeSampleGameCopy(name);
+    started.datedAt = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* file : kSettingsFiles) {
+        fs::last_write_time(started.game / file, started.datedAt);
+        started.settings[file] = ReadBytes(started.game / file);
+    }
+    // The rankings are read last at start-up.
+    const ReadWatch scores(started.game / "scr.ini");
+    if (!scores.Watching()) return started;
+    const pid_t pid = support::Spawn({(fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string()},
+                                     {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                      "SIDEBRAWL_GAME_DIR=" + started.game.string()});
+    if (pid <= 0) return started;
+    if (scores.WaitUntilRead(std::chrono::seconds(60))) {
+        started.pid = pid;
+    } else {
+        kill(pid, SIGKILL);
+        support::WaitForExit(pid, std::chrono::seconds(30));
+    }
+    return started;
+}
+
+// The orderly end: status 0, the data folder removed, both files saved whole with what the program read
+// (nothing was played) and no half-written file left beside them.
+void ExpectOrderlyEnd(const StartedGame& started) {
+    EXPECT_EQ(support::WaitForExit(started.pid, std::chrono::seconds(30)), 0);
+    EXPECT_FALSE(fs::exists(started.game / "temp")) << "the data folder was not removed";
+    for (const char* file : kSettingsFiles) {
+        const fs::path path = started.game / file;
+        EXPECT_GT(fs::last_write_time(path), started.datedAt + std::chrono::minutes(1)) << file << " was not saved";
+        EXPECT_EQ(ReadBytes(path), started.settings.at(file)) << file << " was not saved whole";
+        EXPECT_FALSE(fs::exists(fs::path(path) += ".tmp")) << file << ": a half-written copy was left";
+    }
+}
+
 struct EndSignal {
     const char* name;
     int signal;
@@ -54,32 +105,67 @@ void PrintTo(const EndSignal& s, std::ostream* os) { *os << s.name; }
 class EndSignals : public ::testing::TestWithParam<EndSignal> {};
 
 TEST_P(EndSignals, EndTheRealProgramThroughTheShutDownWithTheSettingsSaved) {
-    const fs::path game = MakeSampleGameCopy(std::string("signal-") + GetParam().name);
-    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const char* file : {"start.ini", "scr.ini"}) fs::last_write_time(game / file, anHourAgo);
-    // The rankings are read last at start-up: from then on an orderly end saves both files.
-    const ReadWatch scores(game / "scr.ini");
-    ASSERT_TRUE(scores.Watching());
-
-    const pid_t pid = support::Spawn({(fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string()},
-                                     {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                      "SIDEBRAWL_GAME_DIR=" + game.string()});
-    ASSERT_GT(pid, 0);
-    const bool started = scores.WaitUntilRead(std::chrono::seconds(60));
-    kill(pid, started ? GetParam().signal : SIGKILL);
-    ASSERT_TRUE(started) << "the program did not read its settings";
-
-    EXPECT_EQ(support::WaitForExit(pid, std::chrono::seconds(30)), 0);
-    EXPECT_FALSE(fs::exists(game / "temp")) << "the data folder was not removed";
-    for (const char* file : {"start.ini", "scr.ini"}) {
-        const bool saved = fs::last_write_time(game / file) > anHourAgo + std::chrono::minutes(1);
-        EXPECT_TRUE(saved) << file << " was not saved";
-    }
+    const StartedGame started = StartGame(std::string("signal-") + GetParam().name);
+    ASSERT_GT(started.pid, 0) << "the program did not read its settings";
+    kill(started.pid, GetParam().signal);
+    ExpectOrderlyEnd(started);
 }
 
 INSTANTIATE_TEST_SUITE_P(HangUpTerminateInterrupt, EndSignals,
                          ::testing::Values(EndSignal{"HangUp", SIGHUP}, EndSignal{"Terminate", SIGTERM},
                                            EndSignal{"Interrupt", SIGINT}),
                          support::NamedByField());
+
+// More requests to end after a first SIGTERM: one after a delay, or one every 5 ms from the first on until
+// the program has ended. The delays only spread them over the shut-down (the devices' release, the save,
+// the data folder's removal take some 100 ms); wherever they land, the end is the same orderly one.
+struct MoreSignals {
+    EndSignal signal;
+    int afterMilliseconds;  // -1: one every 5 ms
+};
+
+// Whether the program has ended, leaving it to be waited for: its process id stays its own until then.
+bool Ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
+}
+
+class SignalsDuringShutDown : public ::testing::TestWithParam<MoreSignals> {};
+
+TEST_P(SignalsDuringShutDown, ChangeNothing) {
+    const MoreSignals& param = GetParam();
+    const StartedGame started = StartGame(std::string("more-signals-") + param.signal.name + "-" +
+                                          std::to_string(param.afterMilliseconds));
+    ASSERT_GT(started.pid, 0) << "the program did not read its settings";
+    kill(started.pid, SIGTERM);
+    if (param.afterMilliseconds >= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(param.afterMilliseconds));
+        kill(started.pid, param.signal.signal);
+    } else {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!Ended(started.pid) && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            kill(started.pid, param.signal.signal);
+        }
+    }
+    ExpectOrderlyEnd(started);
+}
+
+constexpr EndSignal kTerminate{"Terminate", SIGTERM};
+constexpr EndSignal kInterrupt{"Interrupt", SIGINT};
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterATerminate, SignalsDuringShutDown,
+    ::testing::Values(MoreSignals{kTerminate, 0}, MoreSignals{kTerminate, 20}, MoreSignals{kTerminate, 50},
+                      MoreSignals{kTerminate, 80}, MoreSignals{kTerminate, 95}, MoreSignals{kTerminate, 120},
+                      MoreSignals{kTerminate, 200}, MoreSignals{kTerminate, -1}, MoreSignals{kInterrupt, 0},
+                      MoreSignals{kInterrupt, 20}, MoreSignals{kInterrupt, 50}, MoreSignals{kInterrupt, 80},
+                      MoreSignals{kInterrupt, 95}, MoreSignals{kInterrupt, 120}, MoreSignals{kInterrupt, 200},
+                      MoreSignals{kInterrupt, -1}),
+    [](const ::testing::TestParamInfo<MoreSignals>& info) {
+        const int after = info.param.afterMilliseconds;
+        return std::string(info.param.signal.name) +
+               (after < 0 ? std::string("Every5ms") : "After" + std::to_string(after) + "ms");
+    });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
 #include "runtime/Failure.h"
+#include "support/CaseNames.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -222,13 +223,50 @@ TEST_F(RecordingBackendTest, WindowCloseIsReportedOnce) {
     EXPECT_FALSE(ProcessWindowEvents());
 }
 
-// The terminal closing under the game asks for the orderly end, as a close of the window does.
-TEST_F(RecordingBackendTest, AHangUpOfTheTerminalIsReportedOnceAsAClose) {
+// A request to end from outside (the terminal closing under the game, SIGTERM, SIGINT) asks for the orderly
+// end as a close of the window does, once however often it came, and later ones are taken too; SIGTERM or
+// SIGINT the program was started with ignored stays ignored, a hang-up is taken even then. The reset puts
+// back what the signal did before and forgets a request not yet taken.
+struct EndSignalCase {
+    const char* name;
+    int signal;
+    void (*startedWith)(int);
+    bool closes;
+};
+
+class EndSignalTest : public RecordingBackendTest, public ::testing::WithParamInterface<EndSignalCase> {};
+
+TEST_P(EndSignalTest, IsReportedOnceAsACloseUntilTheReset) {
+    const EndSignalCase& param = GetParam();
+    struct sigaction startedWith {};
+    startedWith.sa_handler = param.startedWith;
+    sigemptyset(&startedWith.sa_mask);
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(param.signal, &startedWith, &before), 0);
+
     InitDirect3D();
-    ASSERT_EQ(::raise(SIGHUP), 0);
-    EXPECT_TRUE(ProcessWindowEvents());
+    InitDirect3D();  // another start-up changes nothing
+    ASSERT_EQ(::raise(param.signal), 0);
+    ASSERT_EQ(::raise(param.signal), 0);
+    EXPECT_EQ(ProcessWindowEvents(), param.closes);
     EXPECT_FALSE(ProcessWindowEvents());
+    ASSERT_EQ(::raise(param.signal), 0);
+    ResetPlatformState();
+    EXPECT_FALSE(ProcessWindowEvents());
+
+    struct sigaction after {};
+    sigaction(param.signal, &before, &after);
+    EXPECT_EQ(after.sa_handler, param.startedWith);
 }
+
+INSTANTIATE_TEST_SUITE_P(HangUpTerminateInterrupt, EndSignalTest,
+                         ::testing::Values(EndSignalCase{"HangUp", SIGHUP, SIG_DFL, true},
+                                           EndSignalCase{"Terminate", SIGTERM, SIG_DFL, true},
+                                           EndSignalCase{"Interrupt", SIGINT, SIG_DFL, true},
+                                           EndSignalCase{"IgnoredHangUp", SIGHUP, SIG_IGN, true},
+                                           EndSignalCase{"IgnoredTerminate", SIGTERM, SIG_IGN, false},
+                                           EndSignalCase{"IgnoredInterrupt", SIGINT, SIG_IGN, false}),
+                         support::NamedByField());
 
 TEST_F(RecordingBackendTest, FrameCallsCountAndRunTheHooksInOrder) {
     std::vector<std::string> calls;

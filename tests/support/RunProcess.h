@@ -26,7 +26,8 @@ inline int RunProcess(const std::vector<std::string>& args) {
 }
 
 // Starts a program (looked up on PATH) with more environment variables ("NAME=value") before the inherited
-// ones, without waiting for it. Its process id, or -1.
+// ones, without waiting for it. Its process id, or -1. SIGHUP, SIGTERM and SIGINT start at their default, as
+// from a terminal, even when this process was started with them ignored.
 inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -36,9 +37,17 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::
     std::vector<char*> envp;
     for (std::string& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGHUP, SIGTERM, SIGINT}) sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
+    const int failed = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    return failed != 0 ? -1 : pid;
 }
 
 // Waits for a spawned program to end: its exit status, 128 when a signal ended it, or -1 when it did not
