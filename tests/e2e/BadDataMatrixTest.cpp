@@ -33,6 +33,8 @@ enum class Reach {
     Selection,   // Enter on the title: the selection menu
     StageStart,  // O on the title: the first stage, its player entrance and opening conversation
     StageFight,  // ... then past the conversation, to the enemy, and a few attacks that hit it
+    StoryPlay,   // Enter on the title and through the menu's rows: the story's first stage, past its opening
+                 // (unlike the quick start, which holds a stage to one enemy at a time)
 };
 
 struct KeyedRun {
@@ -51,6 +53,12 @@ KeyedRun RunFor(Reach reach) {
                     "1 Right down\nwait playerAction ID\n40 Right up\n41 Z down\n43 Z up\n50 Z down\n52 Z up\n"
                     "60 Z down\n62 Z up\n",
                     200};
+        case Reach::StoryPlay:
+            return {"5 Enter down\n6 Enter up\nwait screenMode 4\n"
+                    "6 Enter down\n8 Enter up\nwait selectRow 2\n6 Enter down\n8 Enter up\nwait selectRow 4\n"
+                    "6 Enter down\n8 Enter up\nwait selectRow 5\n6 Enter down\n8 Enter up\n"
+                    "wait conversationActive 1\n1 Esc down\nwait conversationActive 0\n1 Esc up\n",
+                    400};
     }
     return {"", 0};
 }
@@ -176,6 +184,14 @@ const Case kCases[] = {
      kExitTrappedFailure},
     {"StageOf21Templates", Reach::StageStart, [](const fs::path& g) { Line(g, kStage, 11, "2,8,1,21"); },
      kExitTrappedFailure},
+    // The waves test enemy slots 5 to the stage's count + 4: 11 ends at the actor table's last slot, 12 runs
+    // past it and fails once the opening conversation is over. An opening template past the table fails the
+    // load.
+    {"StageOf11EnemiesAtOnce", Reach::StoryPlay, [](const fs::path& g) { Line(g, kStage, 11, "11,8,1,2"); }, 0},
+    {"StageOf12EnemiesAtOnce", Reach::StoryPlay, [](const fs::path& g) { Line(g, kStage, 11, "12,8,1,2"); },
+     kExitTrappedFailure},
+    {"StageOpeningPastTheTemplates", Reach::StageStart, [](const fs::path& g) { Line(g, kStage, 11, "2,8,25,2"); },
+     kExitTrappedFailure},
     // Conversations are required; an empty one ends at once.
     {"TalkMissing", Reach::StageStart, [](const fs::path& g) { Remove(g, kTalk); }, kExitTrappedFailure},
     {"TalkEmpty", Reach::StageStart, [](const fs::path& g) { Empty(g, kTalk); }, 0},
@@ -296,6 +312,10 @@ TEST_P(BadData, GoesOnOrEndsOnceThroughTheShutDownWithTheSettingsWhole) {
         case Reach::TitleMenu: EXPECT_TRUE(StateHas(state, "titleItem", "2")) << state; break;
         case Reach::StageStart: EXPECT_TRUE(StateHas(state, "screenMode", "1")) << state; break;
         case Reach::StageFight: EXPECT_LT(std::stoi(SlotField(state, 5, "hp")), 60) << state; break;
+        case Reach::StoryPlay:  // the waves filled the last enemy slot
+            EXPECT_NE(SlotField(state, 10, "state"), "0") << state;
+            EXPECT_NE(SlotField(state, 10, "state"), "") << state;
+            break;
         default: break;
     }
 }
