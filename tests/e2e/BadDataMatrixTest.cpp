@@ -113,6 +113,7 @@ std::string PatchedWave(const fs::path& game, const std::string& archive, size_t
 constexpr const char* kStart = "start.ini";
 constexpr const char* kScores = "scr.ini";
 constexpr const char* kMotion = "stk/tiasta1.qvn";     // the player's entrance at the stage start
+constexpr const char* kAttack = "stk/tiawaz1.qvn";     // the player's first attack
 constexpr const char* kList = "stk/EFFdam1.qvf";       // the hit spark
 constexpr const char* kParticles = "stk/EFPRL7J.qvp";  // the title cursor's sparkle
 constexpr const char* kStage = "stk/stg1.stg";
@@ -160,6 +161,9 @@ const Case kCases[] = {
     {"MotionWrongType", Reach::StageStart, [](const fs::path& g) { Line(g, kMotion, 1, "HY,zero,896,100,128"); }, 0},
     {"MotionOf600Lines", Reach::StageStart,
      [](const fs::path& g) { Write(g / kMotion, Repeated("HY,0,896,100,128,-50,-128,1,0,0", 600)); }, 0},
+    // A weapon angle beyond single precision is a failure of the draw that turns the weapon by it.
+    {"MotionWeaponAngleOf1e300", Reach::StageFight,
+     [](const fs::path& g) { Line(g, kAttack, 9, "WY,0,0,10,-60,1e300,3"); }, kExitTrappedFailure},
     // A frame-animation list that cannot be read starts nothing.
     {"ListMissing", Reach::StageFight, [](const fs::path& g) { Remove(g, kList); }, 0},
     {"ListEmpty", Reach::StageFight, [](const fs::path& g) { Empty(g, kList); }, 0},
@@ -168,6 +172,9 @@ const Case kCases[] = {
      0},
     {"ListOf101Frames", Reach::StageFight,
      [](const fs::path& g) { Write(g / kList, "\"dam1.png\"\r\n" + Repeated("1,0,0,64,-32,-32,1,715,2", 101)); }, 0},
+    // A frame's scale beyond single precision is a failure of the draw that scales the frame by it.
+    {"ListScaleOf1e300", Reach::StageFight,
+     [](const fs::path& g) { Line(g, kList, 2, "1,0,0,64,-32,-32,1e300,715,2"); }, kExitTrappedFailure},
     // Particle definitions are required: a fault is a failure of the frame.
     {"ParticlesMissing", Reach::TitleMenu, [](const fs::path& g) { Remove(g, kParticles); }, kExitTrappedFailure},
     {"ParticlesEmpty", Reach::TitleMenu, [](const fs::path& g) { Empty(g, kParticles); }, kExitTrappedFailure},
