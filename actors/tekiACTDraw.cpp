@@ -53,10 +53,10 @@ void DrawWeapon(int16_t slot, const ScriptLine& line, double x, double y, double
     const int16_t texture = static_cast<int16_t>(slot + kWeaponTextureBase);
     if (Mirrored(slot)) {
         DrawSprite(texture, 0, 0, kWeaponCell, kWeaponCell, -1.0f, 1.0f, -kWeaponCell / 2, kWeaponCell,
-                   static_cast<float>(-weaponAngle), ScreenX(x - line.anchorX - weaponOffsetX), top, colour);
+                   rt::CSng(-weaponAngle), ScreenX(x - line.anchorX - weaponOffsetX), top, colour);
     } else {
         DrawSprite(texture, 0, 0, kWeaponCell, kWeaponCell, 1.0f, 1.0f, kWeaponCell / 2, kWeaponCell,
-                   static_cast<float>(weaponAngle), ScreenX(x + line.anchorX + weaponOffsetX), top, colour);
+                   rt::CSng(weaponAngle), ScreenX(x + line.anchorX + weaponOffsetX), top, colour);
     }
 }
 
@@ -140,7 +140,7 @@ void DrawActorEffect(int16_t slot, int16_t entry) {
     r.y = rt::I16(r.y + r.velocityY);
     const double scale = r.scale(f);
     DrawSprite(r.texture, r.srcLeft(f), r.srcTop(f), r.srcLeft(f) + r.srcSize(f), r.srcTop(f) + r.srcSize(f),
-               static_cast<float>(g * scale), static_cast<float>(scale), 0, 0, 0,
+               rt::CSng(g * scale), rt::CSng(scale), 0, 0, 0,
                ScreenX(g * r.offsetX(f) + r.x), r.offsetY(f) + r.y, r.colour(f));
 
     if (additive) EndAdditivePass();

@@ -667,10 +667,10 @@ double VisibleHeight(int16_t height, int16_t cellHeight) {
 // The held weapon at a body position, mirrored with the body.
 void DrawWeaponAt(double bodyX, double bodyY, bool mirrored, uint32_t colour) {
     if (mirrored)
-        DrawSprite(weaponTexture, 0, 0, 128, 128, -1, 1, -64, 128, static_cast<float>(-weaponAngle),
+        DrawSprite(weaponTexture, 0, 0, 128, 128, -1, 1, -64, 128, rt::CSng(-weaponAngle),
                    bodyX - weaponOffsetX, bodyY + weaponOffsetY, colour);
     else
-        DrawSprite(weaponTexture, 0, 0, 128, 128, 1, 1, 64, 128, static_cast<float>(weaponAngle),
+        DrawSprite(weaponTexture, 0, 0, 128, 128, 1, 1, 64, 128, rt::CSng(weaponAngle),
                    bodyX + weaponOffsetX, bodyY + weaponOffsetY, colour);
 }
 

@@ -1,7 +1,6 @@
 // The particle system: .qvp definitions, emitters and their four emission kinds, the per-frame pass.
 #include "presentation/Particle.h"
 
-#include <cfloat>
 #include <cstdint>
 #include <cmath>
 #include <string>
@@ -40,12 +39,6 @@ int ParticleLimit() { return effectsLevel == 0 ? kParticleSlots : kParticlesRedu
 double Divide(double dividend, double divisor) {
     if (divisor == 0) rt::Fail("division by zero");
     return dividend / divisor;
-}
-
-// A real handed to a single-precision parameter.
-float ToSingle(double value) {
-    if (!(std::fabs(value) <= FLT_MAX)) rt::Fail("overflow");
-    return static_cast<float>(value);
 }
 
 // One byte of the drawing colour from a 0..1 component (values outside 0..1 are held at the ends).
@@ -294,9 +287,9 @@ void MoveAndDrawParticles(int16_t emitter) {
         p.x += p.vx;
         p.y += p.vy;
         DrawSprite(kParticleTexture, em.srcLeft, em.srcTop, static_cast<double>(int64_t{em.srcLeft} + em.srcWidth),
-                   static_cast<double>(int64_t{em.srcTop} + em.srcHeight), ToSingle(Divide(em.drawWidth, em.srcWidth)),
-                   ToSingle(Divide(em.drawHeight, em.srcHeight)), em.drawWidth / 2, em.drawHeight / 2,
-                   ToSingle(p.spin), p.x - em.drawWidth / 2 - cameraX + cameraPanX, p.y - em.drawHeight / 2, colour);
+                   static_cast<double>(int64_t{em.srcTop} + em.srcHeight), rt::CSng(Divide(em.drawWidth, em.srcWidth)),
+                   rt::CSng(Divide(em.drawHeight, em.srcHeight)), em.drawWidth / 2, em.drawHeight / 2,
+                   rt::CSng(p.spin), p.x - em.drawWidth / 2 - cameraX + cameraPanX, p.y - em.drawHeight / 2, colour);
     }
 }
 

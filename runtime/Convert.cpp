@@ -43,6 +43,10 @@ T SaturateReal(double value) {
 
 int16_t CInt(double value) { return CheckedRound<int16_t>(value); }
 int32_t CLng(double value) { return CheckedRound<int32_t>(value); }
+float CSng(double value) {
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) Fail("overflow");
+    return static_cast<float>(value);
+}
 int16_t I16(int64_t value) { return CheckedNarrow<int16_t>(value); }
 int32_t I32(int64_t value) { return CheckedNarrow<int32_t>(value); }
 int16_t SatI16(int64_t value) { return Saturate<int16_t>(value); }

@@ -7,6 +7,9 @@ namespace rt {
 // Rounds to nearest, halves to even; a value that does not fit (or is not a number) is an "overflow" failure.
 int16_t CInt(double value);
 int32_t CLng(double value);
+// To single precision (rounded to nearest); a magnitude beyond its largest value (or not a number) is an
+// "overflow" failure.
+float CSng(double value);
 
 // Checked narrowing of integer arithmetic results.
 int16_t I16(int64_t value);

@@ -115,11 +115,7 @@ int16_t DataFileReader::ReadInt16() { return CInt(ReadNumber()); }
 int32_t DataFileReader::ReadInt32() { return CLng(ReadNumber()); }
 double DataFileReader::ReadDouble() { return ReadNumber(); }
 
-float DataFileReader::ReadSingle() {
-    const double value = ReadNumber();
-    if (std::fabs(value) > 3.4028234663852886e38) Fail("overflow");
-    return static_cast<float>(value);
-}
+float DataFileReader::ReadSingle() { return CSng(ReadNumber()); }
 
 DataFileWriter& DataFileWriter::Item(long long value) {
     if (lineStarted_) bytes_ += ',';

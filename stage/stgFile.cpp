@@ -304,11 +304,9 @@ void LoadStageFile() {
         actorY(companionSlot) = start.playerStartY;
     }
 
-    // The number is rounded as a template parameter; one that names no filled template spawns nothing.
-    if (start.openingEnemyTemplate > 0) {
-        const double t = rt::RoundHalfEven(start.openingEnemyTemplate);
-        if (t <= filledEnemyTemplates) SpawnEnemy(firstEnemySlot, static_cast<int16_t>(t));
-    }
+    // The number is converted as a template parameter: one that does not fit 16 bits fails, and the spawn
+    // checks the template.
+    if (start.openingEnemyTemplate > 0) SpawnEnemy(firstEnemySlot, rt::CInt(start.openingEnemyTemplate));
 
     LoadLayer(1, mainLayerImage);
     LoadLayer(2, frontLayerImage);
@@ -354,9 +352,10 @@ void UpdateEnemyWaves() {
     }
 
     if (enemiesToDefeat <= 0 || enemyTemplateCount == 0) return;
-    // Every free slot from 5 to maxActiveEnemies + 4 takes one roll. Slots 11..15 are never filled, and
-    // there are no slots after 15 (hard difficulty adds one to the stage's count).
-    const int lastRolled = std::min(maxActiveEnemies + 4, static_cast<int>(lastActorSlot));
+    // Every free slot from 5 to maxActiveEnemies + 4 takes one roll; slots 11..15 are never filled. The
+    // actor table ends at slot 15: a stage asking for more (hard difficulty adds one to the stage's count)
+    // fails when the test reaches slot 16.
+    const int lastRolled = maxActiveEnemies + 4;
     for (int16_t s = firstEnemySlot; s <= lastRolled; ++s) {
         if (actors(s).state != stateFree) continue;
         const int32_t roll = rt::RndInt(100);
@@ -374,9 +373,11 @@ void UpdateEnemyWaves() {
 
 void SpawnEnemy(int16_t slot, int16_t templateNumber) {
     if (slot > lastEnemySlot) return;
-    // A template above the stage's count spawns what an earlier stage file left in it (a summon's 2 or 3 on
-    // a smaller stage); one that no stage file ever filled would be an empty, invisible actor and spawns
-    // nothing.
+    // The template table holds 0..20; a number outside it fails. A template above the stage's count spawns
+    // what an earlier stage file left in it (a summon's 2 or 3 on a smaller stage); one that no stage file
+    // ever filled (0 among them) would be an empty, invisible actor and spawns nothing.
+    if (templateNumber < 0 || templateNumber > kMaxTemplates)
+        rt::Fail("subscript out of range: enemy template " + std::to_string(templateNumber));
     if (templateNumber < 1 || templateNumber > filledEnemyTemplates) return;
     const ActorRecord& t = enemyTemplates(templateNumber);
     ActorRecord& a = actors(slot);

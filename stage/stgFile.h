@@ -8,11 +8,6 @@
 
 // The stage globals are declared with the game state.
 
-// A run from the first story stage: full hit points, five lives, no score, then "stg1".
-void StartNewGame();
-// Once per in-game frame after the actors: the stage-clear countdown and the spawning into free slots.
-void UpdateEnemyWaves();
-
 // The player's weapon reach (element 1), set with the power and speed factors by the stage start.
 extern rt::Array1<float, 0, 3> weaponReach;
 
@@ -28,16 +23,18 @@ void StartSelectedStage();
 void PrepareStage();
 // Reads stk\<stageName>.stg and builds the stage: enemy slots freed, player placed, opening enemy,
 // layers and stage-type pictures, music, tints, the player's weapon, then the title card or play with the
-// opening conversation. A missing or bad file, more than 20 templates or a picture that cannot be loaded
-// is a run-time failure.
+// opening conversation. A missing or bad file, more than 20 templates, an opening template outside 0..20
+// or a picture that cannot be loaded is a run-time failure.
 void LoadStageFile();
 // sceneTint and actorTint from colourPreset 1..4; any other preset leaves both as they are.
 void SetTintsFromColourPreset();
 
 // Once per in-game frame after the actors: the stage-clear countdown and the spawning into free slots.
+// Spawning tests slots 5..maxActiveEnemies + 4: a count that reaches past slot 15 is a run-time failure.
 void UpdateEnemyWaves();
 // Turns template t into a live enemy in the slot. Slots above 10 and templates that no stage file has
-// filled (outside 1..filledEnemyTemplates) spawn nothing.
+// filled (outside 1..filledEnemyTemplates) spawn nothing; below slot 11, a template number outside 0..20
+// is a run-time failure.
 void SpawnEnemy(int16_t slot, int16_t templateNumber);
 
 // Every value of this module back to its start-up state.

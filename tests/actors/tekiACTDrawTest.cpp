@@ -14,6 +14,7 @@
 #include "presentation/HukugouShori.h"
 #include "presentation/Particle.h"
 #include "presentation/haikeiHyozi.h"
+#include "runtime/Failure.h"
 #include "screens/KAIWA.h"
 #include "shell/FormQV.h"
 #include "stage/stgFile.h"
@@ -316,6 +317,32 @@ TEST_F(DrawTest, AnAnimationAdvancesFollowsItsOwnersFacingAndEndsInvisibly) {
         EXPECT_EQ(r.layer, e.layer);
     }
     EXPECT_EQ(r.frame, 3);
+}
+
+// The weapon's angle and a frame's scale are single-precision parameters of the draw: a value from the
+// scripts or lists beyond that range is a failure, the largest in range still draws.
+TEST_F(DrawTest, AnAngleOrScaleBeyondSinglePrecisionFails) {
+    for (int16_t facing : {0, 1}) {
+        actors(kSlot).facing = facing;
+        for (double angle : {1e300, -1e39}) {
+            weaponAngle = angle;
+            EXPECT_THROW(DrawActor(kSlot, 0, 0), rt::RuntimeFailure) << angle << " " << facing;
+        }
+        weaponAngle = -3.4e38;
+        EXPECT_FLOAT_EQ(DrawnActor().at(2).rotation, facing == 0 ? -3.4e38f : 3.4e38f);
+
+        for (double scale : {1e300, -1e39}) {
+            ActorEffect& r = actorEffects(kSlot, 1);
+            FillEffect(r, 3, 5);
+            r.scale(1) = scale;
+            EXPECT_THROW(DrawActorEffect(kSlot, 1), rt::RuntimeFailure) << scale << " " << facing;
+        }
+        FillEffect(actorEffects(kSlot, 1), 3, 5);
+        actorEffects(kSlot, 1).scale(1) = 3.4e38;
+        ClearRecording();
+        DrawActorEffect(kSlot, 1);
+        EXPECT_FLOAT_EQ(Recorded().draws.at(0).scaleY, 3.4e38f);
+    }
 }
 
 TEST_F(DrawTest, AHundredFrameListEndsAfterItsLastFrame) {

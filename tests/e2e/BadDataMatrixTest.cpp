@@ -35,6 +35,8 @@ enum class Reach {
     Selection,   // Enter on the title: the selection menu
     StageStart,  // O on the title: the first stage, its player entrance and opening conversation
     StageFight,  // ... then past the conversation, to the enemy, and a few attacks that hit it
+    StoryPlay,   // Enter on the title and through the menu's rows: the story's first stage, past its opening
+                 // (unlike the quick start, which holds a stage to one enemy at a time)
 };
 
 struct KeyedRun {
@@ -53,6 +55,12 @@ KeyedRun RunFor(Reach reach) {
                     "1 Right down\nwait playerAction ID\n40 Right up\n41 Z down\n43 Z up\n50 Z down\n52 Z up\n"
                     "60 Z down\n62 Z up\n",
                     200};
+        case Reach::StoryPlay:
+            return {"5 Enter down\n6 Enter up\nwait screenMode 4\n"
+                    "6 Enter down\n8 Enter up\nwait selectRow 2\n6 Enter down\n8 Enter up\nwait selectRow 4\n"
+                    "6 Enter down\n8 Enter up\nwait selectRow 5\n6 Enter down\n8 Enter up\n"
+                    "wait conversationActive 1\n1 Esc down\nwait conversationActive 0\n1 Esc up\n",
+                    400};
     }
     return {"", 0};
 }
@@ -107,6 +115,7 @@ std::string PatchedWave(const fs::path& game, const std::string& archive, size_t
 constexpr const char* kStart = "start.ini";
 constexpr const char* kScores = "scr.ini";
 constexpr const char* kMotion = "stk/tiasta1.qvn";     // the player's entrance at the stage start
+constexpr const char* kAttack = "stk/tiawaz1.qvn";     // the player's first attack
 constexpr const char* kList = "stk/EFFdam1.qvf";       // the hit spark
 constexpr const char* kParticles = "stk/EFPRL7J.qvp";  // the title cursor's sparkle
 constexpr const char* kStage = "stk/stg1.stg";
@@ -155,6 +164,9 @@ const Case kCases[] = {
     {"MotionWrongType", Reach::StageStart, [](const fs::path& g) { Line(g, kMotion, 1, "HY,zero,896,100,128"); }, 0},
     {"MotionOf600Lines", Reach::StageStart,
      [](const fs::path& g) { Write(g / kMotion, Repeated("HY,0,896,100,128,-50,-128,1,0,0", 600)); }, 0},
+    // A weapon angle beyond single precision is a failure of the draw that turns the weapon by it.
+    {"MotionWeaponAngleOf1e300", Reach::StageFight,
+     [](const fs::path& g) { Line(g, kAttack, 9, "WY,0,0,10,-60,1e300,3"); }, kExitTrappedFailure},
     // A frame-animation list that cannot be read starts nothing.
     {"ListMissing", Reach::StageFight, [](const fs::path& g) { Remove(g, kList); }, 0},
     {"ListEmpty", Reach::StageFight, [](const fs::path& g) { Empty(g, kList); }, 0},
@@ -163,6 +175,9 @@ const Case kCases[] = {
      0},
     {"ListOf101Frames", Reach::StageFight,
      [](const fs::path& g) { Write(g / kList, "\"dam1.png\"\r\n" + Repeated("1,0,0,64,-32,-32,1,715,2", 101)); }, 0},
+    // A frame's scale beyond single precision is a failure of the draw that scales the frame by it.
+    {"ListScaleOf1e300", Reach::StageFight,
+     [](const fs::path& g) { Line(g, kList, 2, "1,0,0,64,-32,-32,1e300,715,2"); }, kExitTrappedFailure},
     // Particle definitions are required: a fault is a failure of the frame.
     {"ParticlesMissing", Reach::TitleMenu, [](const fs::path& g) { Remove(g, kParticles); }, kExitTrappedFailure},
     {"ParticlesEmpty", Reach::TitleMenu, [](const fs::path& g) { Empty(g, kParticles); }, kExitTrappedFailure},
@@ -178,6 +193,14 @@ const Case kCases[] = {
     {"StageWrongType", Reach::StageStart, [](const fs::path& g) { Line(g, kStage, 2, "one,0,64"); },
      kExitTrappedFailure},
     {"StageOf21Templates", Reach::StageStart, [](const fs::path& g) { Line(g, kStage, 11, "2,8,1,21"); },
+     kExitTrappedFailure},
+    // The waves test enemy slots 5 to the stage's count + 4: 11 ends at the actor table's last slot, 12 runs
+    // past it and fails once the opening conversation is over. An opening template past the table fails the
+    // load.
+    {"StageOf11EnemiesAtOnce", Reach::StoryPlay, [](const fs::path& g) { Line(g, kStage, 11, "11,8,1,2"); }, 0},
+    {"StageOf12EnemiesAtOnce", Reach::StoryPlay, [](const fs::path& g) { Line(g, kStage, 11, "12,8,1,2"); },
+     kExitTrappedFailure},
+    {"StageOpeningPastTheTemplates", Reach::StageStart, [](const fs::path& g) { Line(g, kStage, 11, "2,8,25,2"); },
      kExitTrappedFailure},
     // Conversations are required; an empty one ends at once.
     {"TalkMissing", Reach::StageStart, [](const fs::path& g) { Remove(g, kTalk); }, kExitTrappedFailure},
@@ -299,6 +322,10 @@ TEST_P(BadData, GoesOnOrEndsOnceThroughTheShutDownWithTheSettingsWhole) {
         case Reach::TitleMenu: EXPECT_TRUE(StateHas(state, "titleItem", "2")) << state; break;
         case Reach::StageStart: EXPECT_TRUE(StateHas(state, "screenMode", "1")) << state; break;
         case Reach::StageFight: EXPECT_LT(std::stoi(SlotField(state, 5, "hp")), 60) << state; break;
+        case Reach::StoryPlay:  // the waves filled the last enemy slot
+            EXPECT_NE(SlotField(state, 10, "state"), "0") << state;
+            EXPECT_NE(SlotField(state, 10, "state"), "") << state;
+            break;
         default: break;
     }
 }

@@ -1,6 +1,7 @@
 // The player's drawing: the walk-area clamp, shadow, rim, body and weapon layers, charge flash, glow,
 // wading cut, mirroring and the afterimage.
 #include "players/PlayerFixture.h"
+#include "runtime/Failure.h"
 
 namespace {
 
@@ -75,6 +76,14 @@ TEST_F(PlayerDrawingTest, MirroredFacingAWeaponBehindAndNoRimOnTheOptionsScreen)
     EXPECT_EQ(d[2].texture, 10);
     EXPECT_EQ(d[2].scaleX, -1);
     EXPECT_EQ(d[2].destX, x0);
+}
+
+TEST_F(PlayerDrawingTest, AWeaponAngleBeyondSinglePrecisionFails) {
+    for (int16_t facing : {0, 1}) {
+        actors(1).facing = facing;
+        weaponAngle = 1e300;
+        EXPECT_THROW(DrawTialSprite(0, 0), rt::RuntimeFailure) << facing;
+    }
 }
 
 TEST_F(PlayerDrawingTest, APositionOutsideTheWalkAreaIsClampedForGood) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "runtime/Arrays.h"
 #include "runtime/Convert.h"
@@ -24,6 +25,18 @@ TEST(Convert, OverflowIsARuntimeFailure) {
     EXPECT_THROW(rt::I16(32768), rt::RuntimeFailure);
     EXPECT_EQ(rt::SatI16(int64_t{40000}), 32767);
     EXPECT_EQ(rt::SatI16(-1e9), -32768);
+}
+
+TEST(Convert, SinglePrecisionRoundsOrOverflows) {
+    const double largest = std::numeric_limits<float>::max();
+    struct Case {
+        double in;
+        float expected;
+    } cases[] = {{0.1, 0.1f}, {-2.29, -2.29f}, {1e-50, 0.0f}, {largest, std::numeric_limits<float>::max()},
+                 {-largest, -std::numeric_limits<float>::max()}};
+    for (const Case& c : cases) EXPECT_EQ(rt::CSng(c.in), c.expected) << c.in;
+    for (double v : {std::nextafter(largest, INFINITY), -1e39, 1e300, std::nan(""), double(INFINITY)})
+        EXPECT_THROW(rt::CSng(v), rt::RuntimeFailure) << v;
 }
 
 TEST(Convert, IntegerPartAndTruncation) {

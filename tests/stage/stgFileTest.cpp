@@ -304,15 +304,23 @@ TEST_F(StgFileTest, EnemySlotsLeaveAndThePlayerIsPlaced) {
     EXPECT_EQ(actorY(playerSlot), 300);
 }
 
+// A number past the template table (or past 16 bits) fails the load; an unfilled template spawns nothing.
 TEST_F(StgFileTest, TheOpeningEnemyNeedsATemplateOfTheStage) {
     struct Case {
         double opening;
         const char* name;  // nullptr: slot 5 stays free
-    } cases[] = {{0, nullptr}, {1, "アント"}, {2, "ビー"}, {2.4, "ビー"}, {3, nullptr}, {0.4, nullptr}, {1e9, nullptr}};
+        bool fails = false;
+    } cases[] = {{0, nullptr},  {1, "アント"},         {2, "ビー"},          {2.4, "ビー"},
+                 {3, nullptr},  {0.4, nullptr},        {-5, nullptr},        {20, nullptr},
+                 {20.6, nullptr, true}, {25, nullptr, true}, {1e9, nullptr, true}};
     for (const Case& c : cases) {
         StageFixture s;
         s.templates.push_back(TemplateFixture{"ビー", "bee", "bee"});
         s.openingTemplate = c.opening;
+        if (c.fails) {
+            EXPECT_NE(LoadFailure(s), "") << c.opening;
+            continue;
+        }
         Load(s);
         if (c.name == nullptr) {
             EXPECT_EQ(actors(5).state, 0) << c.opening;
@@ -730,11 +738,18 @@ TEST_F(SpawnTest, TheEntranceOrTheStanceMotionIsLoaded) {
 TEST_F(SpawnTest, SlotsAbove10AndTemplatesNoStageFilledSpawnNothing) {
     Templates({TemplateFixture{}, TemplateFixture{}});
     for (int16_t slot : {11, 15}) {
-        SpawnEnemy(slot, 1);
-        EXPECT_EQ(actors(slot).state, 0) << slot;
+        for (int16_t t : {1, 25}) {  // the slot is ignored before the template is looked at
+            SpawnEnemy(slot, t);
+            EXPECT_EQ(actors(slot).state, 0) << slot << " " << t;
+        }
     }
-    for (int16_t t : {0, 3, 20, -1}) {
+    for (int16_t t : {0, 3, 20}) {
         SpawnEnemy(6, t);
+        EXPECT_EQ(actors(6).state, 0) << t;
+    }
+    // Numbers outside the template table fail.
+    for (int16_t t : {-1, 21, 25, 32767}) {
+        EXPECT_THROW(SpawnEnemy(6, t), rt::RuntimeFailure) << t;
         EXPECT_EQ(actors(6).state, 0) << t;
     }
     SpawnEnemy(6, 2);
@@ -801,7 +816,7 @@ TEST_F(WavesTest, RollsAreMadeForEverySlotUpTo15ButOnlySlotsUpTo10AreFilled) {
         int16_t difficulty;
         int maxActive;
         uint64_t rolls;
-    } cases[] = {{1, 0, 0}, {1, -3, 0}, {1, 1, 1}, {2, 1, 2}, {1, 6, 6}, {1, 11, 11}, {2, 11, 11}, {2, 40, 11}};
+    } cases[] = {{1, 0, 0}, {1, -3, 0}, {1, 1, 1}, {2, 1, 2}, {1, 6, 6}, {1, 11, 11}, {2, 10, 11}};
     for (const Case& c : cases) {
         difficulty = c.difficulty;
         Stage(c.maxActive, 10, {Weighted("never", -1)});
@@ -810,12 +825,38 @@ TEST_F(WavesTest, RollsAreMadeForEverySlotUpTo15ButOnlySlotsUpTo10AreFilled) {
         EXPECT_EQ(Live(), 0);
     }
 
-    difficulty = 2;
+    difficulty = 1;
     Stage(11, 10, {Weighted("always", 100)});
     UpdateEnemyWaves();
     EXPECT_EQ(Live(), 6);
     for (int s = 11; s <= 15; ++s) EXPECT_EQ(actors(s).state, 0) << s;
     EXPECT_EQ(rt::RandomDrawCount(), 11u);
+}
+
+// The actor table ends at slot 15: spawning that would test slot 16 fails, once it runs at all.
+TEST_F(WavesTest, MoreEnemySlotsThanTheActorTableFailWhenTheSpawningRuns) {
+    struct Case {
+        int16_t difficulty;
+        int maxActive, toDefeat, templates;
+        bool conversation, fails;
+    } cases[] = {
+        {1, 12, 8, 1, false, true},   {1, 32000, 8, 1, false, true},
+        {2, 11, 8, 1, false, true},   // hard raises 11 to 12
+        {2, 11, 0, 1, false, false},  // no kill target: neither raised nor spawning
+        {1, 12, 0, 1, false, false},  {1, 12, 8, 0, false, false}, {1, 12, 8, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        difficulty = c.difficulty;
+        Stage(c.maxActive, c.toDefeat, std::vector<TemplateFixture>(static_cast<size_t>(c.templates), Weighted("A", 100)));
+        conversationActive = c.conversation ? 1 : 0;
+        const std::string what = std::to_string(c.difficulty) + " " + std::to_string(c.maxActive) + " " +
+                                 std::to_string(c.toDefeat) + " " + std::to_string(c.templates);
+        if (c.fails) {
+            EXPECT_THROW(UpdateEnemyWaves(), rt::RuntimeFailure) << what;
+        } else {
+            EXPECT_NO_THROW(UpdateEnemyWaves()) << what;
+        }
+    }
 }
 
 TEST_F(WavesTest, NothingSpawnsWithoutTemplatesOrKillTargetOrDuringAConversation) {
