@@ -59,10 +59,11 @@ void BM_DecipherArchiveBesideOpenssl(benchmark::State& state) {
             fs::create_directories(folder / out);
         }
         ResetRijnState();
+        std::error_code error;
+        const rt::Folder cg = rt::Folder::Open(folder / "temp/cg", error);
         auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < kFiles; ++i) {
-            bool ok = DecryptFile(root + "\\qvcg\\" + FileName(i) + ".rpg", root + "\\temp\\cg\\" + FileName(i) + ".qpg",
-                                  kPassword);
+            bool ok = DecryptFile(root + "\\qvcg\\" + FileName(i) + ".rpg", cg, FileName(i) + ".qpg", kPassword);
             benchmark::DoNotOptimize(ok);
         }
         auto t1 = std::chrono::steady_clock::now();

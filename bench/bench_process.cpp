@@ -127,11 +127,12 @@ double DecipherMiBPerSecond() {
     rt::SetProgramFolder(LargeGame().string());
     fs::create_directories(LargeGame() / "deciphered");
     ResetRijnState();
+    std::error_code error;
+    const rt::Folder deciphered = rt::Folder::Open(LargeGame() / "deciphered", error);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kPaddingFiles; ++i) {
         const std::string name = "padding" + std::to_string(i);
-        if (!DecryptFile(rt::ProgramFolder() + "\\qvcg\\" + name + ".rga",
-                         rt::ProgramFolder() + "\\deciphered\\" + name + ".qtt", kPassword))
+        if (!DecryptFile(rt::ProgramFolder() + "\\qvcg\\" + name + ".rga", deciphered, name + ".qtt", kPassword))
             return 0;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (f == nullptr) return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
-    const bool ok = DecryptFile(root + "\\qvcg\\a.rpg", root + "\\temp\\cg\\a.qpg", "Daduz-Idizaz");
+    std::error_code error;
+    const bool ok = DecryptFile(root + "\\qvcg\\a.rpg", rt::Folder::Open(destination.parent_path(), error), "a.qpg",
+                                "Daduz-Idizaz");
     std::error_code ec;
     const bool written = fs::exists(destination, ec);
     // A refused file leaves no output; a deciphered one is a whole plain file shorter than its archive.

@@ -154,7 +154,11 @@ bool SizeAcceptable(std::string_view b, PictureFormat format) {
     return width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= kMaxPicturePixels;
 }
 
-// The other formats' decoders stop at the first read past the end, so only PNG's chunks are walked.
+// Only PNG's chunks are walked: its decoder would wait on the bytes a chunk claims. Past the size check the
+// other formats are decoded whatever their length. BMP's decoder fails at the first read past the end; JPEG's
+// and TGA's do not: a JPEG cut short is finished in grey and a TGA cut short keeps the pixels it lacks at zero,
+// so a file of a hundred bytes claiming the largest size accepted becomes a 64 MB picture (a fifth of a second
+// for a plain TGA). That is kept: a run-length TGA or a JPEG may honestly hold a large picture in a short file.
 bool ClaimsAcceptable(std::string_view b, PictureFormat format) {
     return SizeAcceptable(b, format) && (format != PictureFormat::Png || PngChunksFit(b));
 }

@@ -1,11 +1,9 @@
 // The archive cipher: files in the form of `openssl enc -aes-256-cbc -pbkdf2` ("Salted__", salt, cipher text).
 #include "platform/rijn.h"
 
-#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -45,6 +44,10 @@ struct CipherContextFree {
     void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
 
+std::string_view Bytes(const std::vector<unsigned char>& buffer, int count) {
+    return {reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(count)};
+}
+
 void ForgetKeys() {
     for (auto& entry : derivedKeys) OPENSSL_cleanse(entry.second.data(), entry.second.size());
     derivedKeys.clear();
@@ -66,7 +69,7 @@ bool DeriveKeyIv(const unsigned char* salt, const std::string& password, KeyIv& 
 }
 
 // Runs AES-256-CBC with PKCS#7 padding over the rest of in, appending to out.
-bool RunCipher(FILE* in, FILE* out, const KeyIv& keyIv, bool encrypt) {
+bool RunCipher(FILE* in, int out, const KeyIv& keyIv, bool encrypt) {
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, keyIv.data(), keyIv.data() + kKeySize,
                                   encrypt ? 1 : 0) != 1)
@@ -79,47 +82,18 @@ bool RunCipher(FILE* in, FILE* out, const KeyIv& keyIv, bool encrypt) {
         int produced = 0;
         if (EVP_CipherUpdate(ctx.get(), outBuf.data(), &produced, inBuf.data(), static_cast<int>(got)) != 1)
             return false;
-        if (std::fwrite(outBuf.data(), 1, static_cast<size_t>(produced), out) != static_cast<size_t>(produced))
-            return false;
+        if (!rt::WriteAll(out, Bytes(outBuf, produced))) return false;
     }
     if (std::ferror(in)) return false;
     int produced = 0;
     if (EVP_CipherFinal_ex(ctx.get(), outBuf.data(), &produced) != 1) return false;
-    return std::fwrite(outBuf.data(), 1, static_cast<size_t>(produced), out) == static_cast<size_t>(produced);
+    return rt::WriteAll(out, Bytes(outBuf, produced));
 }
 
 FilePtr OpenRegularFile(const fs::path& path) {
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(path, ec)) return nullptr;  // never a folder or a pipe
     return FilePtr(std::fopen(path.c_str(), "rb"));
-}
-
-// Writes a new file through a fresh temporary name in the destination's folder, renamed over the
-// destination only when fill succeeded; otherwise the temporary file is removed and the destination
-// is untouched. The rename replaces a symbolic link at the destination itself, never its target.
-template <typename Fill>
-bool WriteWholeOrNothing(const fs::path& destination, Fill fill) {
-    if (destination.empty() || !destination.has_filename()) return false;
-    static unsigned long serial = 0;
-    fs::path temp = destination;
-    temp += ".part" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    FilePtr out(::fdopen(fd, "wb"));
-    if (!out) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    bool ok = fill(out.get());
-    ok = (std::fclose(out.release()) == 0) && ok;
-    std::error_code ec;
-    if (ok) fs::rename(temp, destination, ec);
-    if (!ok || ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
 }
 
 bool Finish(bool ok) {
@@ -129,8 +103,8 @@ bool Finish(bool ok) {
 
 }  // namespace
 
-bool DecryptFile(const std::string& sourceGamePath, const std::string& destinationGamePath,
-                 const std::string& password) {
+bool DecryptFile(const std::string& sourceGamePath, const rt::Folder& destinationFolder,
+                 const std::string& destinationName, const std::string& password) {
     FilePtr in = OpenRegularFile(rt::MapPath(sourceGamePath));
     if (!in) return false;
     unsigned char header[sizeof kMagic + kSaltSize];
@@ -138,8 +112,9 @@ bool DecryptFile(const std::string& sourceGamePath, const std::string& destinati
     if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return false;
     KeyIv keyIv;
     if (!DeriveKeyIv(header + sizeof kMagic, password, keyIv)) return Finish(false);
-    bool ok = WriteWholeOrNothing(rt::MapPath(destinationGamePath),
-                                  [&](FILE* out) { return RunCipher(in.get(), out, keyIv, false); });
+    std::error_code error;
+    bool ok = destinationFolder.WriteWhole(
+        destinationName, [&](int out) { return RunCipher(in.get(), out, keyIv, false); }, error);
     OPENSSL_cleanse(keyIv.data(), keyIv.size());
     return Finish(ok);
 }
@@ -148,12 +123,17 @@ bool EncryptFile(const std::string& sourcePath, const std::string& destinationPa
                  const unsigned char salt[8]) {
     FilePtr in = OpenRegularFile(fs::path(sourcePath));
     if (!in) return false;
+    const fs::path destination(destinationPath);
+    std::error_code error;
+    const rt::Folder folder = rt::Folder::Open(destination.has_parent_path() ? destination.parent_path() : ".", error);
+    if (error) return false;
     KeyIv keyIv;
     if (!DeriveKeyIv(salt, password, keyIv)) return Finish(false);
-    bool ok = WriteWholeOrNothing(fs::path(destinationPath), [&](FILE* out) {
-        return std::fwrite(kMagic, 1, sizeof kMagic, out) == sizeof kMagic &&
-               std::fwrite(salt, 1, kSaltSize, out) == kSaltSize && RunCipher(in.get(), out, keyIv, true);
-    });
+    const std::string header =
+        std::string(kMagic, sizeof kMagic) + std::string(reinterpret_cast<const char*>(salt), kSaltSize);
+    bool ok = folder.WriteWhole(
+        destination.filename().string(),
+        [&](int out) { return rt::WriteAll(out, header) && RunCipher(in.get(), out, keyIv, true); }, error);
     OPENSSL_cleanse(keyIv.data(), keyIv.size());
     return Finish(ok);
 }

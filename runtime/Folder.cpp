@@ -16,7 +16,15 @@ namespace rt {
 namespace {
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
+std::error_code LastError(int fallback = EIO) {
+    return std::error_code(errno != 0 ? errno : fallback, std::generic_category());
+}
+
+// A name that stays inside the folder it is looked up in.
+bool IsEntryName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
 
 // The type bits of an entry itself (a link is not followed), or 0 when it cannot be read.
 mode_t EntryType(int folder, const char* name) {
@@ -70,6 +78,41 @@ bool Folder::Writable(std::error_code& error) const {
     return writable;
 }
 
+bool Folder::IsEntryOf(const Folder& parent, const std::string& name) const {
+    struct stat mine{}, entry{};
+    return ::fstat(fd_, &mine) == 0 && ::fstatat(parent.fd_, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(entry.st_mode) && entry.st_dev == mine.st_dev && entry.st_ino == mine.st_ino;
+}
+
+bool Folder::WriteWhole(const std::string& name, const std::function<bool(int fd)>& fill,
+                        std::error_code& error) const {
+    if (!IsEntryName(name)) {
+        error = std::make_error_code(std::errc::invalid_argument);
+        return false;
+    }
+    const std::string temp = name + ".tmp";
+    if (EntryType(fd_, temp.c_str()) == S_IFREG) ::unlinkat(fd_, temp.c_str(), 0);
+    const int fd = ::openat(fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = LastError();
+        return false;
+    }
+    errno = 0;
+    bool ok = fill(fd);
+    if (!ok) error = LastError();
+    if (::close(fd) != 0 && ok) {
+        error = LastError();
+        ok = false;
+    }
+    if (ok && ::renameat(fd_, temp.c_str(), fd_, name.c_str()) != 0) {
+        error = LastError();
+        ok = false;
+    }
+    if (ok) error.clear();
+    else ::unlinkat(fd_, temp.c_str(), 0);
+    return ok;
+}
+
 void Folder::RemoveFiles() const {
     const int listed = ::dup(fd_);
     if (listed < 0) return;
@@ -96,6 +139,17 @@ bool Folder::TryLock(std::error_code& error) const {
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno != EWOULDBLOCK) error = LastError();
     return false;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        errno = 0;
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        done += static_cast<size_t>(written);
+    }
+    return true;
 }
 
 }  // namespace rt

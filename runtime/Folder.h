@@ -1,9 +1,11 @@
-// Folders held open by descriptor. The data folder is made, entered and removed through them, so a symbolic
-// link standing in the place of one of its folders is never followed, and the game folder is locked through
-// one.
+// Folders held open by descriptor. The data folder is made, entered, written and removed through them, so a
+// symbolic link standing in the place of one of its folders is never followed, and the game folder is locked
+// through one.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace rt {
@@ -29,6 +31,17 @@ public:
     // Whether the folder's entries may be made and removed; error holds the reason when not.
     bool Writable(std::error_code& error) const;
 
+    // Whether the entry `name` of parent is this very folder (a link there is not followed, so it is not).
+    bool IsEntryOf(const Folder& parent, const std::string& name) const;
+
+    // Writes the file `name` of this folder whole or not at all. fill writes the content into a new file made
+    // under the name `name`.tmp (never opened through a link: a plain file left there by a write cut short is
+    // removed first, a link or a folder of that name makes the write fail), which is then renamed over `name`,
+    // so whatever entry stood there (a link, a hard link to a file elsewhere) is replaced as an entry and what
+    // it leads to is never written. When fill or a step fails, `name` is untouched, the temporary file is
+    // removed, and error holds why. `name` is one entry of this folder: no "/", not "." or "..".
+    bool WriteWhole(const std::string& name, const std::function<bool(int fd)>& fill, std::error_code& error) const;
+
     // Removes every entry that is not a folder (a link itself, never what it points at).
     void RemoveFiles() const;
     // Removes the entry `name` when it is an empty folder or a link (the link itself); anything else stays.
@@ -44,5 +57,8 @@ private:
     explicit Folder(int fd) : fd_(fd) {}
     int fd_ = -1;
 };
+
+// Writes all the bytes to the descriptor; false (errno telling why) when a write failed.
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace rt

@@ -1,12 +1,9 @@
 // The program folder and the mapping of the game's Windows-style paths onto the file system.
 #include "runtime/Paths.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -20,6 +17,7 @@ namespace rt {
 
 namespace {
 std::string programFolder = ".";
+Folder heldProgramFolder;
 
 std::string TrimTrailingSeparators(std::string folder) {
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
@@ -35,7 +33,16 @@ bool IsRefusedComponent(const std::string& part) {
 
 const std::string& ProgramFolder() { return programFolder; }
 
-void SetProgramFolder(const std::string& folder) { programFolder = TrimTrailingSeparators(folder); }
+void SetProgramFolder(const std::string& folder) {
+    programFolder = TrimTrailingSeparators(folder);
+    heldProgramFolder = Folder();
+}
+
+const Folder& HeldProgramFolder(std::error_code& error) {
+    error.clear();
+    if (!heldProgramFolder.IsOpen()) heldProgramFolder = Folder::Open(programFolder, error);
+    return heldProgramFolder;
+}
 
 void InitProgramFolder() {
     if (const char* dir = std::getenv("SIDEBRAWL_GAME_DIR"); dir != nullptr && *dir != '\0') {
@@ -124,62 +131,22 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes) {
     return !in.bad();
 }
 
-namespace {
-std::error_code LastError(int fallback = EIO) {
-    return std::error_code(errno != 0 ? errno : fallback, std::generic_category());
+bool WriteFileAtomically(const Folder& folder, const std::string& name, std::string_view bytes,
+                         std::error_code* error) {
+    std::error_code ignored;
+    return folder.WriteWhole(
+        name, [&](int fd) { return WriteAll(fd, bytes) && ::fsync(fd) == 0; }, error != nullptr ? *error : ignored);
 }
-
-bool WriteAll(int fd, std::string_view bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        errno = 0;
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Writes the bytes into a new file of that name: never through a link, never over an entry that is there.
-// A file that could not be written whole is removed again.
-bool WriteNewFile(const fs::path& file, std::string_view bytes, std::error_code& ec) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        ec = LastError();
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok) ec = LastError();
-    if (::close(fd) != 0 && ok) {
-        ec = LastError();
-        ok = false;
-    }
-    if (!ok) ::unlink(file.c_str());
-    return ok;
-}
-}  // namespace
 
 bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::error_code* error) {
     std::error_code ignored;
     std::error_code& ec = error != nullptr ? *error : ignored;
-    ec.clear();
-    if (path.empty()) {
+    if (path.empty() || !path.has_filename()) {
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
         return false;
     }
-    // One temporary name per file. A plain file of that name was left by a write that was cut short and is
-    // replaced; anything else there (a link, a folder) stays, and the write fails on it.
-    fs::path temp = path;
-    temp += ".tmp";
-    struct stat stale{};
-    if (::lstat(temp.c_str(), &stale) == 0 && S_ISREG(stale.st_mode)) ::unlink(temp.c_str());
-    if (!WriteNewFile(temp, bytes, ec)) return false;
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        ec = LastError();
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    const Folder folder = Folder::Open(path.has_parent_path() ? path.parent_path() : fs::path("."), ec);
+    return !ec && WriteFileAtomically(folder, path.filename().string(), bytes, &ec);
 }
 
 }  // namespace rt

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "runtime/Folder.h"
+
 namespace rt {
 
 // The folder that holds the executable, or the one named by SIDEBRAWL_GAME_DIR. Game paths are built
@@ -13,6 +15,11 @@ const std::string& ProgramFolder();
 void SetProgramFolder(const std::string& folder);
 // Sets the program folder from SIDEBRAWL_GAME_DIR, else from the executable's folder.
 void InitProgramFolder();
+
+// The program folder held open by descriptor, from its first use until the program folder is set anew: what
+// the game writes there (the data folder, the settings) goes through it, so the folder's path is looked up
+// once. Not open when the folder cannot be opened (error holds why); the next call tries again.
+const Folder& HeldProgramFolder(std::error_code& error);
 
 // Maps a game path (the program folder followed by a Windows-style relative name, "\" or "/" separated)
 // to a file-system path. Where the exact name is missing each component is looked up without regard to
@@ -35,10 +42,14 @@ bool FileExists(std::string_view gamePath);
 // Reads a whole file; false when it is missing or unreadable.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
-// Writes a file through the temporary name PATH.tmp, made new (never opened through a link) and renamed over
-// the old file, so an interrupted or failed write never leaves a half-written file. A PATH.tmp left by a
-// write that was killed is a plain file, and the next write replaces it; a link or a folder of that name
-// makes the write fail. False when any step failed (the old file stays whole); error then holds the reason.
+// Writes a file through the temporary name PATH.tmp, made new (never opened through a link), written to the
+// disk and renamed over the old file, so an interrupted or failed write never leaves a half-written file (see
+// Folder::WriteWhole). A PATH.tmp left by a write that was killed is a plain file, and the next write
+// replaces it; a link or a folder of that name makes the write fail. False when any step failed (the old file
+// stays whole); error then holds the reason.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code* error = nullptr);
+// The same for the file `name` of an open folder.
+bool WriteFileAtomically(const Folder& folder, const std::string& name, std::string_view bytes,
+                         std::error_code* error = nullptr);
 
 }  // namespace rt

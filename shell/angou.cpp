@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/DX3DM.h"
@@ -68,6 +70,22 @@ std::vector<std::string> ListFiles(const std::string& gameFolder) {
 
 const char* const kDataSubFolders[] = {"cg", "stk", "def"};
 
+// The data folder as the start-up made and checked it, held open by descriptor until its removal. Every
+// file of it is written through these, so nothing is looked up by path again: a link put in the place of
+// one of its folders later is never followed.
+struct DataFolders {
+    rt::Folder temp;
+    std::map<std::string, rt::Folder> sub;  // by the names of kDataSubFolders
+};
+DataFolders held;
+
+// One folder of the held data folder; not open (every write into it fails) before the start-up made it.
+const rt::Folder& HeldSubFolder(const std::string& name) {
+    static const rt::Folder none;
+    const auto it = held.sub.find(name);
+    return it != held.sub.end() ? it->second : none;
+}
+
 // Why a folder of the data folder could not be made or entered, for the report.
 std::string Reason(const std::error_code& error) {
     if (error.value() == ELOOP) return "it is a symbolic link";
@@ -80,20 +98,38 @@ std::string Reason(const std::error_code& error) {
 }
 
 // Makes temp and its three folders as real folders of the game folder (those that exist already are kept),
-// and checks that the game folder and each of them can be written. A symbolic link in the place of any of
-// them is refused, never followed, so nothing is ever deciphered or copied outside the game folder.
+// checks that the game folder and each of them can be written, and holds them. A symbolic link in the place
+// of any of them is refused, never followed, so nothing is ever deciphered or copied outside the game folder.
 void MakeDataFolders() {
     const fs::path game = rt::ProgramFolder();
     std::error_code error;
-    const rt::Folder gameFolder = rt::Folder::Open(game, error);
+    const rt::Folder& gameFolder = rt::HeldProgramFolder(error);
     if (!error) gameFolder.Writable(error);
     if (error) FailNotWritable(game, error);
-    const rt::Folder temp = gameFolder.MakeSubFolder("temp", error);
+    DataFolders made;
+    made.temp = gameFolder.MakeSubFolder("temp", error);
     if (error) FailNotWritable(game / "temp", error);
     for (const char* name : kDataSubFolders) {
-        temp.MakeSubFolder(name, error);
+        made.sub[name] = made.temp.MakeSubFolder(name, error);
         if (error) FailNotWritable(game / "temp" / name, error);
     }
+    held = std::move(made);
+}
+
+// The game reads the data folder by its path, so once it is filled its folders must still stand where they
+// were made: a folder moved away with a link put in its place would have the game read what the link leads
+// to. Such a data folder is removed again, through the held folders, and the start-up fails.
+void CheckDataFoldersInPlace() {
+    std::error_code error;
+    const rt::Folder& gameFolder = rt::HeldProgramFolder(error);
+    const fs::path temp = fs::path(rt::ProgramFolder()) / "temp";
+    fs::path replaced;
+    if (!held.temp.IsEntryOf(gameFolder, "temp")) replaced = temp;
+    for (const auto& [name, folder] : held.sub)
+        if (replaced.empty() && !folder.IsEntryOf(held.temp, name)) replaced = temp / name;
+    if (replaced.empty()) return;
+    RemoveTempFolders();
+    rt::Fail("the data folder was replaced while it was prepared: " + replaced.string());
 }
 
 }  // namespace
@@ -104,6 +140,7 @@ std::string archivePassword = StartupArchivePassword();
 void ResetAngouState() {
     dataBasePath.clear();
     archivePassword = StartupArchivePassword();
+    held = DataFolders();
 }
 
 void PrepareDataFolders() {
@@ -115,42 +152,39 @@ void PrepareDataFolders() {
 
 void CopyVoiceFiles() {
     const std::string source = rt::ProgramFolder() + "\\qma\\";
-    const std::string destination = rt::ProgramFolder() + "\\temp\\def\\";
+    const rt::Folder& destination = HeldSubFolder("def");
     // The first failure ends the copying (an empty folder fails at once).
     for (const std::string& name : ListFiles(source)) {
         if (name.size() < 3) return;
-        const fs::path from = rt::MapPath(source + name);
-        const fs::path copy = rt::MapPath(destination + name);
-        const fs::path renamed = rt::MapPath(destination + name.substr(0, name.size() - 3) + "wma");
-        if (from.empty() || copy.empty() || renamed.empty()) return;
-        std::error_code ec;
-        if (fs::is_symlink(fs::symlink_status(copy, ec))) fs::remove(copy, ec);  // never copy through a link
-        fs::copy_file(from, copy, fs::copy_options::overwrite_existing, ec);
-        if (ec) return;
-        fs::rename(copy, renamed, ec);  // over a clip left by an earlier run
-        if (ec) return;
+        std::string clip;
+        std::error_code error;
+        if (!rt::ReadWholeFile(rt::MapPath(source + name), clip) ||
+            !destination.WriteWhole(
+                name.substr(0, name.size() - 3) + "wma", [&](int fd) { return rt::WriteAll(fd, clip); }, error))
+            return;
         DoEvents();
     }
 }
 
 void DecryptArchiveFolders() {
     DoEvents();
-    DecryptFolder("\\qvcg\\", "\\temp\\cg\\");
+    DecryptFolder("\\qvcg\\", "cg");
     DoEvents();
-    DecryptFolder("\\qvdef\\", "\\temp\\def\\");
+    DecryptFolder("\\qvdef\\", "def");
     DoEvents();
+    CheckDataFoldersInPlace();
 }
 
-void DecryptFolder(const std::string& sourceFolder, const std::string& destinationFolder) {
+void DecryptFolder(const std::string& sourceFolder, const std::string& dataSubFolder) {
     const std::string& programFolder = rt::ProgramFolder();
+    const rt::Folder& destination = HeldSubFolder(dataSubFolder);
     // An empty or missing folder deciphers nothing.
     const std::vector<std::string> names = ListFiles(programFolder + sourceFolder);
     for (size_t i = 0; i < names.size(); ++i) {
         // A name whose ending is in no row of the table is skipped.
         const std::string plainName = PlainName(names[i]);
         if (!plainName.empty())
-            DecryptFile(programFolder + sourceFolder + names[i], programFolder + destinationFolder + plainName,
-                        archivePassword);
+            DecryptFile(programFolder + sourceFolder + names[i], destination, plainName, archivePassword);
         const std::string nextName = i + 1 < names.size() ? names[i + 1] : "";
         DrawPreparationProgress(static_cast<int>(i + 1), sourceFolder, nextName);
         DoEvents();
@@ -172,16 +206,20 @@ void DrawPreparationProgress(int count, const std::string& folder, const std::st
 }
 
 // Only what lies inside the data folder is deleted: a link in the place of one of its folders is removed
-// itself, and what it points at is never entered.
+// itself, and what it points at is never entered. The folders held since the start-up are emptied through
+// their descriptors, wherever they were moved; those not held are opened by name, never through a link.
 void RemoveTempFolders() {
+    DataFolders folders = std::exchange(held, DataFolders());
     std::error_code error;
-    const rt::Folder gameFolder = rt::Folder::Open(rt::ProgramFolder(), error);
+    const rt::Folder& gameFolder = rt::HeldProgramFolder(error);
     if (error) return;
-    const rt::Folder temp = gameFolder.OpenSubFolder("temp", error);
-    if (!error) {
+    if (!folders.temp.IsOpen()) folders.temp = gameFolder.OpenSubFolder("temp", error);
+    if (folders.temp.IsOpen()) {
         for (const char* name : kDataSubFolders) {
-            temp.OpenSubFolder(name, error).RemoveFiles();
-            temp.RemoveFolderOrLink(name);
+            rt::Folder& folder = folders.sub[name];
+            if (!folder.IsOpen()) folder = folders.temp.OpenSubFolder(name, error);
+            folder.RemoveFiles();
+            folders.temp.RemoveFolderOrLink(name);
         }
     }
     gameFolder.RemoveFolderOrLink("temp");

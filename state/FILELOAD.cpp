@@ -10,6 +10,7 @@
 
 #include "runtime/DataFile.h"
 #include "runtime/Failure.h"
+#include "runtime/Folder.h"
 #include "runtime/Paths.h"
 
 int32_t bgmVolume = 0;
@@ -109,15 +110,16 @@ void WriteLines(rt::DataFileWriter& out, const std::vector<Line>& lines) {
 std::string GamePath(const char* fileName) { return rt::ProgramFolder() + "\\" + fileName; }
 
 // A file that cannot be written is a failure (the shut-down reports it and ends the program there): the old
-// file stays whole, as it is replaced only by a complete new one.
+// file stays whole, as it is replaced only by a complete new one. It is written through the game folder held
+// open since the start-up, under the spelling the file has there.
 void SaveFile(const char* fileName, std::initializer_list<std::vector<Line>> parts) {
     rt::DataFileWriter out;
     for (const std::vector<Line>& lines : parts) WriteLines(out, lines);
     const std::string gamePath = GamePath(fileName);
     std::error_code error;
-    if (!rt::WriteFileAtomically(rt::MapPath(gamePath), out.Bytes(), &error)) {
+    const rt::Folder& gameFolder = rt::HeldProgramFolder(error);
+    if (error || !rt::WriteFileAtomically(gameFolder, rt::MapPath(gamePath).filename().string(), out.Bytes(), &error))
         rt::Fail("cannot save " + rt::ShownPath(gamePath) + ": " + error.message());
-    }
 }
 
 }  // namespace

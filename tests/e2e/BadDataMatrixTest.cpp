@@ -78,7 +78,9 @@ std::string Repeated(const std::string& line, int times) {
 
 std::string Deciphered(const fs::path& game, const std::string& archive) {
     rt::SetProgramFolder(game.string());
-    const bool ok = DecryptFile(game.string() + "\\" + archive, game.string() + "\\plain", archivePassword);
+    std::error_code error;
+    const bool ok =
+        DecryptFile(game.string() + "\\" + archive, rt::Folder::Open(game, error), "plain", archivePassword);
     const std::string bytes = ok ? Read(game / "plain") : "";
     fs::remove(game / "plain");
     return bytes;

@@ -183,7 +183,9 @@ void ExpectEveryPreparedFileWhole(const fs::path& game, size_t limit) {
             ASSERT_EQ(kArchiveEndings.count(ending), 1u) << "not a deciphered file";
             const std::string archive = (folder == std::string("cg") ? "qvcg\\" : "qvdef\\") +
                                         name.substr(0, name.size() - 3) + kArchiveEndings.at(ending);
-            ASSERT_TRUE(DecryptFile(game.string() + "\\" + archive, game.string() + "\\plain", archivePassword));
+            std::error_code error;
+            ASSERT_TRUE(
+                DecryptFile(game.string() + "\\" + archive, rt::Folder::Open(game, error), "plain", archivePassword));
             EXPECT_EQ(ReadBytes(file), ReadBytes(game / "plain"));
             EXPECT_LE(fs::file_size(file), limit);
             fs::remove(game / "plain");

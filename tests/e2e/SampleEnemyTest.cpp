@@ -60,7 +60,7 @@ protected:
         SelectBackend(BackendKind::Sdl);
         InitDirect3D();
         PrepareDataFolders();
-        DecryptFolder("\\qvcg\\", "\\temp\\cg\\");
+        DecryptFolder("\\qvcg\\", "cg");
         LoadFixedTextures();
     }
     void TearDown() override {

@@ -116,6 +116,18 @@ TEST_F(RecordingBackendTest, PicturesClaimingAHugeSizeAreRefusedBeforeDecoding) 
     EXPECT_FALSE(TextureLoaded(4));
 }
 
+// A file far shorter than its picture is no sign of a bad one: a run-length TGA of one colour holds its
+// 256 × 256 pixels in 2,578 bytes (a plain one needs 262,162).
+TEST_F(RecordingBackendTest, AShortRunLengthTgaHoldsItsWholePicture) {
+    std::string tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 32, 0x28};
+    for (int packet = 0; packet < 256 * 256 / 128; ++packet) tga += {'\xFF', '\x66', '\x55', '\x44', '\xFF'};
+    ASSERT_EQ(tga.size(), 2578u);
+    std::ofstream(FilePath("runs.qtt"), std::ios::binary) << tga;
+    ASSERT_TRUE(LoadTexture(4, GamePath("runs.qtt"), 0));
+    EXPECT_EQ(TextureWidth(4), 256);
+    EXPECT_EQ(TextureHeight(4), 256);
+}
+
 // A PNG is a signature and chunks (length, type, data, check). A chunk whose data would run past the end of
 // the file is refused before the decoder waits on bytes that never come: the fixture's data chunk claims
 // 134 MB in 1,968 bytes. A file that only lacks the tail of its end chunk still shows its picture.

@@ -42,6 +42,11 @@ protected:
     }
     support::ScratchFolder folder{"rijn"};
     std::string Game(const std::string& relative) const { return folder.root.string() + "\\" + relative; }
+    // Deciphers an archive of the program folder into the file `name` of temp/cg.
+    bool Decipher(const std::string& archive, const std::string& name, const std::string& password = kPassword) {
+        std::error_code error;
+        return DecryptFile(Game(archive), rt::Folder::Open(folder / "temp/cg", error), name, password);
+    }
 };
 
 }  // namespace
@@ -52,7 +57,7 @@ TEST_F(Rijn, DeciphersWhatOpensslMakesByteExact) {
         const std::string plain = RandomBytes(size, static_cast<unsigned>(size));
         WriteBytes(folder / "plain", plain);
         ASSERT_EQ(Openssl(false, folder / "plain", folder / "qvcg/a.rpg", kPassword), 0);
-        EXPECT_TRUE(DecryptFile(Game("qvcg\\a.rpg"), Game("temp\\cg\\a.qpg"), kPassword)) << size;
+        EXPECT_TRUE(Decipher("qvcg\\a.rpg", "a.qpg")) << size;
         EXPECT_EQ(ReadBytes(folder / "temp/cg/a.qpg"), plain) << size;
     }
 }
@@ -102,7 +107,7 @@ TEST_F(Rijn, AFileThatDoesNotDecipherWritesNothing) {
         fs::remove_all(folder / "temp");
         WriteBytes(out, "old");
         WriteBytes(folder / "qvcg/a.rpg", c.archive);
-        EXPECT_FALSE(DecryptFile(Game("qvcg\\a.rpg"), Game("temp\\cg\\a.qpg"), c.password)) << c.what;
+        EXPECT_FALSE(Decipher("qvcg\\a.rpg", "a.qpg", c.password)) << c.what;
         EXPECT_EQ(ReadBytes(out), "old") << c.what;
         size_t entries = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder / "temp/cg")) ++entries;
@@ -110,25 +115,49 @@ TEST_F(Rijn, AFileThatDoesNotDecipherWritesNothing) {
     }
     // Missing sources and a folder in place of a file, and the good archive for comparison.
     fs::create_directories(folder / "qvcg/dir.rpg");
-    EXPECT_FALSE(DecryptFile(Game("qvcg\\missing.rpg"), Game("temp\\cg\\a.qpg"), kPassword));
-    EXPECT_FALSE(DecryptFile(Game("qvcg\\dir.rpg"), Game("temp\\cg\\a.qpg"), kPassword));
-    EXPECT_FALSE(DecryptFile(Game("..\\qvcg\\a.rpg"), Game("temp\\cg\\a.qpg"), kPassword));
+    EXPECT_FALSE(Decipher("qvcg\\missing.rpg", "a.qpg"));
+    EXPECT_FALSE(Decipher("qvcg\\dir.rpg", "a.qpg"));
+    EXPECT_FALSE(Decipher("..\\qvcg\\a.rpg", "a.qpg"));
+    // A destination is one entry of its folder: a name leading elsewhere is refused, as is a folder not open.
     WriteBytes(folder / "qvcg/a.rpg", good);
-    EXPECT_FALSE(DecryptFile(Game("qvcg\\a.rpg"), Game("..\\a.qpg"), kPassword));
-    EXPECT_FALSE(DecryptFile(Game("qvcg\\a.rpg"), Game("nofolder\\a.qpg"), kPassword));
+    fs::create_directories(folder / "temp/cg/sub");
+    for (const char* name : {"../a.qpg", "sub/a.qpg", "", ".", ".."})
+        EXPECT_FALSE(Decipher("qvcg\\a.rpg", name)) << name;
+    EXPECT_FALSE(DecryptFile(Game("qvcg\\a.rpg"), rt::Folder(), "a.qpg", kPassword));
+    EXPECT_FALSE(fs::exists(folder / "temp/a.qpg"));
+    EXPECT_FALSE(fs::exists(folder / "temp/cg/sub/a.qpg"));
     EXPECT_EQ(ReadBytes(out), "old");
-    EXPECT_TRUE(DecryptFile(Game("QVCG\\A.RPG"), Game("temp\\cg\\a.qpg"), kPassword));
+    EXPECT_TRUE(Decipher("QVCG\\A.RPG", "a.qpg"));
     EXPECT_EQ(ReadBytes(out), plain);
 }
 
-TEST_F(Rijn, ALinkAtTheDestinationIsReplacedNotWrittenThrough) {
+// Links at the destination, and at the name the file is written under before it takes the destination's: a
+// symbolic link and a hard link to a file outside are replaced as entries, never written through. A symbolic
+// link at the temporary name makes the file fail instead; a hard link there is only a name and is replaced.
+TEST_F(Rijn, LinksAtTheDestinationAreReplacedNotWrittenThrough) {
     WriteBytes(folder / "plain", "picture");
     ASSERT_TRUE(EncryptFile((folder / "plain").string(), (folder / "qvcg/a.rpg").string(), kPassword, kSalt));
-    WriteBytes(folder / "outside", "keep me");
-    fs::create_directories(folder / "temp/cg");
-    fs::create_symlink(folder / "outside", folder / "temp/cg/a.qpg");
-    ASSERT_TRUE(DecryptFile(Game("qvcg\\a.rpg"), Game("temp\\cg\\a.qpg"), kPassword));
-    EXPECT_EQ(ReadBytes(folder / "outside"), "keep me");
-    EXPECT_FALSE(fs::is_symlink(folder / "temp/cg/a.qpg"));
-    EXPECT_EQ(ReadBytes(folder / "temp/cg/a.qpg"), "picture");
+    const struct {
+        const char* what;
+        const char* entry;  // in temp/cg
+        bool symbolic;
+        bool deciphers;
+    } cases[] = {
+        {"symbolic link at the file", "a.qpg", true, true},
+        {"hard link at the file", "a.qpg", false, true},
+        {"symbolic link at the temporary name", "a.qpg.tmp", true, false},
+        {"hard link at the temporary name", "a.qpg.tmp", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder / "temp/cg");
+        fs::create_directories(folder / "temp/cg");
+        WriteBytes(folder / "outside", "keep me");
+        if (c.symbolic) fs::create_symlink(folder / "outside", folder / "temp/cg" / c.entry);
+        else fs::create_hard_link(folder / "outside", folder / "temp/cg" / c.entry);
+        EXPECT_EQ(Decipher("qvcg\\a.rpg", "a.qpg"), c.deciphers);
+        EXPECT_EQ(ReadBytes(folder / "outside"), "keep me");
+        EXPECT_FALSE(fs::is_symlink(folder / "temp/cg/a.qpg"));
+        EXPECT_EQ(ReadBytes(folder / "temp/cg/a.qpg"), c.deciphers ? "picture" : "");
+    }
 }

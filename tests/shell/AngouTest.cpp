@@ -250,6 +250,117 @@ TEST_F(Angou, ADataFolderThatIsALinkOutOfTheGameFolderIsRefused) {
     }
 }
 
+// Every entry below a folder (a link as itself, never followed).
+std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.insert(fs::relative(it->path(), folder).string());
+    return names;
+}
+
+// A folder of the data folder moved aside, with a link to a folder beside the game folder put in its place,
+// while the game fills it (between two clips or two deciphered files): the files go on into the real folder
+// the start-up made, nothing reaches the folder outside, and once the deciphering is done the start-up fails
+// naming the folder, after removing what it wrote (through the real folders) and the link.
+TEST_F(Angou, AFolderSwappedForALinkWhileTheGameFillsItGetsNothingOutside) {
+    const struct {
+        const char* swapped;
+        bool duringTheVoiceCopy;  // else between the first two deciphered pictures
+    } cases[] = {{"temp", false}, {"temp/cg", false}, {"temp/def", false}, {"temp/def", true}, {"temp", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.swapped) + (c.duringTheVoiceCopy ? " during the voice copy" : ""));
+        fs::remove_all(folder.root);
+        const fs::path game = folder / "game", outside = folder / "outside", aside = game / "aside";
+        for (const char* name : {"a", "b", "c"}) Archive(std::string("game/qvcg/") + name + ".rpg", name);
+        Archive("game/qvdef/hit.rwv", "hit");
+        WriteBytes(game / "qma/v01.qma", "voice one");
+        WriteBytes(game / "qma/v02.qma", "voice two");
+        WriteBytes(outside / "keep.txt", "keep");
+        for (const char* sub : {"cg", "def", "stk"}) fs::create_directories(outside / sub);
+        const auto before = Contents(outside);
+        rt::SetProgramFolder(game.string());
+        ResetAngouState();
+
+        // One pass after each clip; then one before the folders, one after each file, one between them and
+        // one at the end.
+        const int swapAt = c.duringTheVoiceCopy ? 1 : 2 + 2;
+        constexpr int kLastPass = 2 + 1 + 3 + 1 + 1 + 1;
+        int passes = 0;
+        std::set<std::string> inTheRealFolder;
+        Hooks().beforeWindowEvents = [&] {
+            ++passes;
+            if (passes == swapAt) {
+                fs::rename(game / c.swapped, aside);
+                fs::create_directory_symlink(outside, game / c.swapped);
+            }
+            if (passes == kLastPass) inTheRealFolder = Entries(aside);
+        };
+        std::string report;
+        try {
+            Prepare();
+        } catch (const rt::RuntimeFailure& failure) {
+            report = failure.what();
+        }
+        Hooks().beforeWindowEvents = nullptr;
+
+        EXPECT_EQ(passes, kLastPass);
+        EXPECT_NE(report.find("the data folder was replaced while it was prepared: " + (game / c.swapped).string()),
+                  std::string::npos)
+            << report;
+        EXPECT_EQ(Contents(outside), before);
+        const std::set<std::string> cg = {"a.qpg", "b.qpg", "c.qpg"}, def = {"hit.qv3", "v01.wma", "v02.wma"};
+        std::set<std::string> expected = c.swapped == std::string("temp/cg") ? cg : def;
+        if (c.swapped == std::string("temp")) {
+            expected = {"cg", "def", "stk"};
+            for (const std::string& file : cg) expected.insert("cg/" + file);
+            for (const std::string& file : def) expected.insert("def/" + file);
+        }
+        EXPECT_EQ(inTheRealFolder, expected);
+        EXPECT_EQ(Entries(aside), std::set<std::string>{}) << "the real folder was not emptied";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(game / "temp"))) << "the link or the data folder stayed";
+    }
+}
+
+// temp outlives a kill or a failed save, so an entry there may be a hard link (or a symbolic link) to a file
+// elsewhere, left in place of a voice clip, a deciphered file or the temporary name a file is written under.
+// A new start makes every file new: the files linked to stay unchanged.
+TEST_F(Angou, LinksLeftInTheDataFolderAreReplacedNotWrittenThrough) {
+    Archive("qvcg/title.rpg", "title");
+    Archive("qvdef/hit.rwv", "hit");
+    WriteBytes(folder / "qma/v01.qma", "voice one");
+    WriteBytes(folder / "qma/v02.qma", "voice two");
+    const struct {
+        const char* entry;
+        bool symbolic;
+        const char* becomes;  // the entry's content after the start
+    } cases[] = {
+        {"temp/def/v01.wma", false, "voice one"}, {"temp/def/v02.wma.tmp", false, ""},
+        {"temp/def/hit.qv3", false, "hit"},       {"temp/cg/title.qpg", false, "title"},
+        {"temp/cg/title.qpg.tmp", false, ""},     {"temp/def/v02.wma", true, "voice two"},
+    };
+    std::map<std::string, std::string> victims;
+    for (const auto& c : cases) {
+        const fs::path victim = folder / "victims" / fs::path(c.entry).filename();
+        WriteBytes(victim, std::string("victim of ") + c.entry);
+        victims[victim.string()] = ReadBytes(victim);
+        fs::create_directories((folder / c.entry).parent_path());
+        if (c.symbolic) fs::create_symlink(victim, folder / c.entry);
+        else fs::create_hard_link(victim, folder / c.entry);
+    }
+
+    Prepare();
+    for (const auto& [victim, bytes] : victims) EXPECT_EQ(ReadBytes(victim), bytes) << victim;
+    for (const auto& c : cases) {
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(folder / c.entry))) << c.entry;
+        EXPECT_EQ(fs::exists(folder / c.entry), *c.becomes != '\0') << c.entry;
+        EXPECT_EQ(ReadBytes(folder / c.entry), c.becomes) << c.entry;
+    }
+    RemoveTempFolders();
+    EXPECT_FALSE(fs::exists(folder / "temp"));
+    for (const auto& [victim, bytes] : victims) EXPECT_EQ(ReadBytes(victim), bytes) << victim;
+}
+
 TEST_F(Angou, ThePasswordMayComeFromTheEnvironment) {
     ::unsetenv("SIDEBRAWL_ARCHIVE_PASSWORD");
     ResetAngouState();
