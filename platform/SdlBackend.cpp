@@ -42,6 +42,20 @@ bool IsHeadlessDriver(const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// On a display the window is made borderless over the whole desktop before it asks for full screen, so it
+// covers the display also where no window manager carries that request out (a bare X server, a kiosk).
+// Headless it is 640 × 480.
+SDL_Window* CreateWindow(bool headless) {
+    SDL_Rect area{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBackBufferWidth, kBackBufferHeight};
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!headless) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        SDL_Rect desktop{};
+        if (SDL_GetDisplayBounds(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) area = desktop;
+    }
+    return SDL_CreateWindow("sidebrawl", area.x, area.y, area.w, area.h, flags);
+}
+
 // The font file fontconfig gives for the family, and whether it has the game's Japanese characters (without
 // the IPA fonts it answers with some other font, whose missing characters draw as boxes).
 struct FontFile {
@@ -237,9 +251,7 @@ void SdlBackendImpl::OpenDevice() {
     if (videoStarted_) {
         headless_ = IsHeadlessDriver(SDL_GetCurrentVideoDriver());
         realDisplay_ = !headless_;
-        const Uint32 windowFlags = SDL_WINDOW_HIDDEN | (headless_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        window_ = SDL_CreateWindow("sidebrawl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBackBufferWidth,
-                                   kBackBufferHeight, windowFlags);
+        window_ = CreateWindow(headless_);
     }
     if (window_ != nullptr) {
         bool made = false;
