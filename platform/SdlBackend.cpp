@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,31 @@ bool DrawsWithTheProcessor(SDL_Renderer* renderer) {
     return false;
 }
 
+// While an accelerated renderer is being tried, llvmpipe (Mesa's OpenGL on the processor, which the probe
+// above always passes over) is told to start no drawing threads: Mesa keeps a driver's screen, and with it
+// llvmpipe's two pools of a thread per processor, until the display connection closes, even once its last
+// context is gone. No other driver reads the variable, and it is put back as it was afterwards.
+class NoLlvmpipeThreads {
+public:
+    NoLlvmpipeThreads() {
+        if (const char* set = std::getenv(kVariable)) saved_ = set;
+        setenv(kVariable, "0", 1);
+    }
+    ~NoLlvmpipeThreads() {
+        if (saved_) {
+            setenv(kVariable, saved_->c_str(), 1);
+        } else {
+            unsetenv(kVariable);
+        }
+    }
+    NoLlvmpipeThreads(const NoLlvmpipeThreads&) = delete;
+    NoLlvmpipeThreads& operator=(const NoLlvmpipeThreads&) = delete;
+
+private:
+    static constexpr const char* kVariable = "LP_NUM_THREADS";
+    std::optional<std::string> saved_;
+};
+
 bool SdlBackendImpl::CreateRenderer(Uint32 flags) {
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (renderer_ == nullptr) return false;
@@ -260,6 +287,7 @@ void SdlBackendImpl::OpenDevice() {
             const int display = SDL_GetWindowDisplayIndex(window_);
             const bool at60 = SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&
                               mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+            const NoLlvmpipeThreads probing;
             made = (at60 && CreateRenderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) ||
                    CreateRenderer(SDL_RENDERER_ACCELERATED);
         }

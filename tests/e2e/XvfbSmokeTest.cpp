@@ -302,6 +302,11 @@ TEST(XvfbSmoke, AFullScreenWindowShowsTheWholeFrameLetterboxedWithOrWithoutAWind
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const PngPixels screen = display.Grab(shot);
+        // Trying OpenGL at start-up leaves none of llvmpipe's drawing threads behind.
+        std::string threadNames;
+        for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(gamePid) + "/task"))
+            threadNames += ReadBytes(task.path() / "comm");
+        EXPECT_EQ(threadNames.find("llvmpipe"), std::string::npos) << threadNames;
         kill(gamePid, SIGTERM);
         EXPECT_EQ(WaitForExit(gamePid, std::chrono::seconds(20)), 0);
         ASSERT_TRUE(titleShown) << "the title did not appear: " << shot;
