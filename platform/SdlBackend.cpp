@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,20 @@ struct CachedText {
 
 bool IsHeadlessDriver(const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// On a display the window is made borderless over the whole desktop before it asks for full screen, so it
+// covers the display also where no window manager carries that request out (a bare X server, a kiosk).
+// Headless it is 640 × 480.
+SDL_Window* CreateWindow(bool headless) {
+    SDL_Rect area{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBackBufferWidth, kBackBufferHeight};
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!headless) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        SDL_Rect desktop{};
+        if (SDL_GetDisplayBounds(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) area = desktop;
+    }
+    return SDL_CreateWindow("sidebrawl", area.x, area.y, area.w, area.h, flags);
 }
 
 // The font file fontconfig gives for the family, and whether it has the game's Japanese characters (without
@@ -188,6 +204,31 @@ bool DrawsWithTheProcessor(SDL_Renderer* renderer) {
     return false;
 }
 
+// While an accelerated renderer is being tried, llvmpipe (Mesa's OpenGL on the processor, which the probe
+// above always passes over) is told to start no drawing threads: Mesa keeps a driver's screen, and with it
+// llvmpipe's two pools of a thread per processor, until the display connection closes, even once its last
+// context is gone. No other driver reads the variable, and it is put back as it was afterwards.
+class NoLlvmpipeThreads {
+public:
+    NoLlvmpipeThreads() {
+        if (const char* set = std::getenv(kVariable)) saved_ = set;
+        setenv(kVariable, "0", 1);
+    }
+    ~NoLlvmpipeThreads() {
+        if (saved_) {
+            setenv(kVariable, saved_->c_str(), 1);
+        } else {
+            unsetenv(kVariable);
+        }
+    }
+    NoLlvmpipeThreads(const NoLlvmpipeThreads&) = delete;
+    NoLlvmpipeThreads& operator=(const NoLlvmpipeThreads&) = delete;
+
+private:
+    static constexpr const char* kVariable = "LP_NUM_THREADS";
+    std::optional<std::string> saved_;
+};
+
 bool SdlBackendImpl::CreateRenderer(Uint32 flags) {
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (renderer_ == nullptr) return false;
@@ -237,9 +278,7 @@ void SdlBackendImpl::OpenDevice() {
     if (videoStarted_) {
         headless_ = IsHeadlessDriver(SDL_GetCurrentVideoDriver());
         realDisplay_ = !headless_;
-        const Uint32 windowFlags = SDL_WINDOW_HIDDEN | (headless_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        window_ = SDL_CreateWindow("sidebrawl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBackBufferWidth,
-                                   kBackBufferHeight, windowFlags);
+        window_ = CreateWindow(headless_);
     }
     if (window_ != nullptr) {
         bool made = false;
@@ -248,6 +287,7 @@ void SdlBackendImpl::OpenDevice() {
             const int display = SDL_GetWindowDisplayIndex(window_);
             const bool at60 = SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&
                               mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+            const NoLlvmpipeThreads probing;
             made = (at60 && CreateRenderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) ||
                    CreateRenderer(SDL_RENDERER_ACCELERATED);
         }
