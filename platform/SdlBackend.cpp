@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -229,6 +230,16 @@ private:
     std::optional<std::string> saved_;
 };
 
+// Whether this process can see a graphics card: a DRM device or the device of NVIDIA's own driver. Without
+// one OpenGL can only draw with the processor, which is passed over anyway, so it is not tried at all: once
+// loaded, Mesa and its LLVM stay mapped for the whole run (some 70 MB).
+bool MaySeeAGraphicsCard() {
+    std::error_code error;
+    for (const char* device : {"/dev/dri", "/dev/nvidiactl"})
+        if (std::filesystem::exists(device, error)) return true;
+    return false;
+}
+
 bool SdlBackendImpl::CreateRenderer(Uint32 flags) {
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (renderer_ == nullptr) return false;
@@ -282,7 +293,7 @@ void SdlBackendImpl::OpenDevice() {
     }
     if (window_ != nullptr) {
         bool made = false;
-        if (!headless_) {
+        if (!headless_ && MaySeeAGraphicsCard()) {
             SDL_DisplayMode mode{};
             const int display = SDL_GetWindowDisplayIndex(window_);
             const bool at60 = SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&

@@ -302,7 +302,7 @@ TEST(XvfbSmoke, AFullScreenWindowShowsTheWholeFrameLetterboxedWithOrWithoutAWind
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const PngPixels screen = display.Grab(shot);
-        // Trying OpenGL at start-up leaves none of llvmpipe's drawing threads behind.
+        // The start-up's choice of renderer leaves none of llvmpipe's drawing threads behind.
         std::string threadNames;
         for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(gamePid) + "/task"))
             threadNames += ReadBytes(task.path() / "comm");
