@@ -45,6 +45,21 @@ bool IsHeadlessDriver(const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// Whether SDL_VIDEODRIVER names the driver SDL chose (it may list several, separated by commas). Where no
+// display can be reached SDL falls back to its offscreen driver by itself, and the game would run unseen.
+bool VideoDriverAskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked == nullptr || driver == nullptr) return false;
+    const std::string_view list(asked);
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        if (end - start == std::strlen(driver) && SDL_strncasecmp(list.data() + start, driver, end - start) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 // On a display the window is made borderless over the whole desktop before it asks for full screen, so it
 // covers the display also where no window manager carries that request out (a bare X server, a kiosk).
 // Headless it is 640 × 480.
@@ -287,9 +302,15 @@ void SdlBackendImpl::OpenDevice() {
     realDisplay_ = false;
     if (!videoStarted_ && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) videoStarted_ = true;
     if (videoStarted_) {
-        headless_ = IsHeadlessDriver(SDL_GetCurrentVideoDriver());
+        const char* driver = SDL_GetCurrentVideoDriver();
+        headless_ = IsHeadlessDriver(driver);
         realDisplay_ = !headless_;
-        window_ = CreateWindow(headless_);
+        if (!headless_ || VideoDriverAskedFor(driver)) {
+            window_ = CreateWindow(headless_);
+        } else {
+            std::fprintf(stderr, "sidebrawl: no display could be reached (DISPLAY is not set, or its server "
+                                 "does not answer)\n");
+        }
     }
     if (window_ != nullptr) {
         bool made = false;
