@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -40,6 +42,40 @@ inline const std::filesystem::path& SampleGame() {
             return std::filesystem::path();
         return made;
     }();
+    return game;
+}
+
+// A copy of the sample game folder (in the scratch folder, under the name) whose opening conversation's
+// first window (line 3 of stk/stg1op.kai, a window 1 with a face on the left) shows the text instead; empty
+// when the sample game could not be made.
+inline std::filesystem::path SampleGameWithOpeningText(const std::string& name, const std::string& text) {
+    if (SampleGame().empty()) return {};
+    const std::filesystem::path copy = Folder().root / name;
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(SampleGame(), copy, std::filesystem::copy_options::recursive);
+    const std::filesystem::path talk = copy / "stk" / "stg1op.kai";
+    std::string kai;
+    {
+        std::ifstream in(talk, std::ios::binary);
+        kai.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    size_t begin = 0;
+    for (int line = 1; line < 3 && begin != std::string::npos; ++line) {
+        begin = kai.find("\r\n", begin);
+        if (begin != std::string::npos) begin += 2;
+    }
+    const size_t end = begin == std::string::npos ? std::string::npos : kai.find("\r\n", begin);
+    if (end == std::string::npos) return {};
+    kai.replace(begin, end - begin, "1,\"tiaF1\",20,40,1,\"NON\",\"" + text + "\"");
+    std::ofstream(talk, std::ios::binary) << kai;
+    return copy;
+}
+
+// The sample game whose opening conversation first types one line of "P" and 20,000 × "a", made once per run.
+constexpr size_t kLongLineCharacters = 20000;
+inline const std::filesystem::path& LongLineGame() {
+    static const std::filesystem::path game =
+        SampleGameWithOpeningText("long-line", "P" + std::string(kLongLineCharacters, 'a'));
     return game;
 }
 

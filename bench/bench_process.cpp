@@ -3,7 +3,9 @@
 //   sample game folder (goal 1 s) and on the same folder with 100 MiB more of enciphered pictures (the
 //   projection for a large data folder, from the same run's deciphering rate, stands beside it);
 // - memory: the peak resident size (/usr/bin/time -v) of a replay that starts the story, talks through the
-//   opening conversation and fights on the first stage for 3000 frames (goal 150 MB).
+//   opening conversation and fights on the first stage for 3000 frames (goal 150 MB), and of one that types
+//   an opening conversation whose first window is one line of 20,000 characters, a character a frame with
+//   a confirm key held (goal 150 MB).
 // The game folders are made with the sample maker next to the benchmark programs' folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -41,6 +43,11 @@ constexpr char kPlayKeys[] =
     "500 Left down\n700 Left up\n710 Z down\n712 Z up\n716 Z down\n718 Z up\n722 Z down\n724 Z up\n"
     "800 Right down\n1000 Right up\n1010 Z down\n1012 Z up\n1100 X down\n1180 X up\n";
 constexpr long kPlayFrames = 3000;
+
+// The replay of the long line: into the story, then Enter held until the conversation has ended.
+constexpr char kLongLineKeys[] =
+    "wait titleItem 1\n10 O down\n12 O up\nwait conversationActive 1\n1 Enter down\nwait conversationActive 0\n";
+constexpr long kLongLineFrames = static_cast<long>(bench::kLongLineCharacters) + 2000;
 
 using bench::BuildFolder;
 using bench::Folder;
@@ -180,18 +187,19 @@ void StartUp(benchmark::State& state, const fs::path& game, bool project) {
 void BM_StartUpSampleFolder(benchmark::State& state) { StartUp(state, SampleGame(), false); }
 void BM_StartUpSampleFolderPlus100MiB(benchmark::State& state) { StartUp(state, LargeGame(), true); }
 
-void BM_PeakMemoryOfAReplayIntoPlay(benchmark::State& state) {
-    if (SampleGame().empty() || !fs::exists("/usr/bin/time")) {
+// The peak resident size of a replay of the key script over the frames after the start-up's progress.
+void PeakMemory(benchmark::State& state, const fs::path& game, const char* keyScript, long frames, long waitLimit) {
+    if (game.empty() || !fs::exists("/usr/bin/time")) {
         state.SkipWithError("no game folder or no /usr/bin/time");
         return;
     }
     const fs::path keys = Folder().root / "play-keys.txt";
-    std::ofstream(keys) << kPlayKeys;
-    const std::string args = "--keys '" + keys.string() + "' --wait-limit 600 --frames " +
-                             std::to_string(ProgressFrames(SampleGame()) + kPlayFrames);
+    std::ofstream(keys) << keyScript;
+    const std::string args = "--keys '" + keys.string() + "' --wait-limit " + std::to_string(waitLimit) +
+                             " --frames " + std::to_string(ProgressFrames(game) + frames);
     double peak = 0, whole = 0;
     for (auto _ : state) {
-        const ProcessRun run = RunReplay(SampleGame(), args);
+        const ProcessRun run = RunReplay(game, args);
         if (!run.ok) {
             state.SkipWithError("the replay failed");
             return;
@@ -202,8 +210,15 @@ void BM_PeakMemoryOfAReplayIntoPlay(benchmark::State& state) {
     }
     state.counters["peak_MB"] = peak;
     state.counters["goal_MB"] = kMemoryGoalMb;
-    state.counters["frames"] = static_cast<double>(kPlayFrames);
+    state.counters["frames"] = static_cast<double>(frames);
     state.counters["whole_process_ms"] = whole / static_cast<double>(state.iterations());
+}
+
+void BM_PeakMemoryOfAReplayIntoPlay(benchmark::State& state) {
+    PeakMemory(state, SampleGame(), kPlayKeys, kPlayFrames, 600);
+}
+void BM_PeakMemoryOfTypingALongLine(benchmark::State& state) {
+    PeakMemory(state, bench::LongLineGame(), kLongLineKeys, kLongLineFrames, kLongLineFrames);
 }
 
 }  // namespace
@@ -211,3 +226,4 @@ void BM_PeakMemoryOfAReplayIntoPlay(benchmark::State& state) {
 BENCHMARK(BM_StartUpSampleFolder)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpSampleFolderPlus100MiB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfAReplayIntoPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryOfTypingALongLine)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,8 @@
 #include "platform/Backend.h"
 #include "platform/BackendInterface.h"
 #include "platform/Compositor.h"
+#include "platform/LineCut.h"
+#include "platform/TextPictureCache.h"
 #include "runtime/Failure.h"
 
 namespace {
@@ -31,14 +33,14 @@ using platform::Picture;
 constexpr const char* kFontFamily = "IPAPMincho";
 constexpr int kFontPixelSize = 17;
 
-// Rendered text lines kept for reuse, least recently used first out.
+// Rendered text lines kept for reuse: 128 of them, 8 MiB of pictures at most.
 constexpr size_t kTextCacheSize = 128;
+constexpr size_t kTextCacheBytes = size_t{8} << 20;
 
-struct CachedText {
-    std::string text;
-    uint32_t rgb = 0;
-    Picture picture;
-    uint64_t lastUse = 0;
+// The picture of a line's visible part, and how much lower than the line's top it is drawn.
+struct LinePicture {
+    const Picture* picture = nullptr;
+    int drop = 0;
 };
 
 bool IsHeadlessDriver(const char* driver) {
@@ -183,6 +185,8 @@ private:
     void DestroyRenderer();
     void OpenFont();
     const Picture* RenderedLine(std::string_view line, uint32_t rgb);
+    LinePicture VisiblePart(std::string_view line, uint32_t rgb, int reach);
+    void DrawLine(std::string_view line, const TextRecord& text, int y);
     void PaceFrame();
 
     bool videoStarted_ = false;
@@ -197,8 +201,8 @@ private:
     TTF_Font* font_ = nullptr;
     platform::Compositor compositor_;
     std::array<Picture, kTextureSlotCount> slots_{};
-    std::vector<CachedText> textCache_;
-    uint64_t textUse_ = 0;
+    platform::TextPictureCache textCache_{kTextCacheSize, kTextCacheBytes};
+    platform::LineCut lineCut_;
     uint64_t nextPresent_ = 0;
 };
 
@@ -291,6 +295,7 @@ void SdlBackendImpl::OpenFont() {
     const FontFile file = FindFontFile(kFontFamily);
     if (!file.path.empty()) font_ = TTF_OpenFont(file.path.c_str(), kFontPixelSize);
     if (font_ != nullptr) TTF_SetFontStyle(font_, TTF_STYLE_BOLD);
+    lineCut_.SetFont(font_);
     if (font_ == nullptr || !file.japanese) ReportMissingFont(font_ != nullptr ? file.path : "");
 }
 
@@ -344,7 +349,7 @@ void SdlBackendImpl::OpenDevice() {
 
 void SdlBackendImpl::CloseDevice() {
     compositor_.Finish();
-    textCache_.clear();
+    textCache_.Clear();
     for (int slot = 0; slot < kTextureSlotCount; ++slot) ReleasePicture(slot);
     if (font_ != nullptr) TTF_CloseFont(font_);
     font_ = nullptr;
@@ -362,7 +367,6 @@ void SdlBackendImpl::Reset() {
     CloseDevice();
     headless_ = true;
     realDisplay_ = false;
-    textUse_ = 0;
     nextPresent_ = 0;
 }
 
@@ -395,29 +399,49 @@ void SdlBackendImpl::DrawSprite(const DrawRecord& draw) {
 }
 
 const Picture* SdlBackendImpl::RenderedLine(std::string_view line, uint32_t rgb) {
-    ++textUse_;
-    for (CachedText& entry : textCache_) {
-        if (entry.rgb == rgb && entry.text == line) {
-            entry.lastUse = textUse_;
-            return &entry.picture;
-        }
-    }
-    CachedText made{std::string(line), rgb, {}, textUse_};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, made.text.c_str(), ColourOf(rgb | 0xFF000000u));
+    if (const Picture* kept = textCache_.Find(line, rgb)) return kept;
+    const std::string text(line);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, text.c_str(), ColourOf(rgb | 0xFF000000u));
     if (surface == nullptr) return nullptr;
-    const bool read = PictureFromSurface(surface, TextureFilter::None, made.picture);
+    Picture picture;
+    const bool read = PictureFromSurface(surface, TextureFilter::None, picture);
     SDL_FreeSurface(surface);
     if (!read) return nullptr;
-    if (textCache_.size() < kTextCacheSize) {
-        textCache_.reserve(kTextCacheSize);  // queued draws point into the cache: it never moves
-        textCache_.push_back(std::move(made));
-        return &textCache_.back().picture;
+    // A queued draw may show a picture the cache drops.
+    return textCache_.Keep(line, rgb, std::move(picture), [this] { compositor_.Finish(); });
+}
+
+// A line seen only up to `reach` pixels from its start: of a long line only its first characters are
+// rendered, as many as it takes for the picture to reach a margin past the edge. The margin covers a glyph
+// past the cut that begins left of its pen position, and the last kept glyph, which lacks its kerning with
+// the next; so the pixels seen are those of the whole line's picture, drawn lower as the whole line's
+// tallest glyph would have moved it.
+LinePicture SdlBackendImpl::VisiblePart(std::string_view line, uint32_t rgb, int reach) {
+    const int needed = reach + 2 * TTF_FontHeight(font_);
+    size_t bytes = lineCut_.Guess(line, needed);
+    const Picture* picture = RenderedLine(line.substr(0, bytes), rgb);
+    while (picture != nullptr && bytes < line.size() && picture->width < needed) {
+        bytes = platform::LineCut::Longer(line, bytes);
+        picture = RenderedLine(line.substr(0, bytes), rgb);
     }
-    auto oldest = std::min_element(textCache_.begin(), textCache_.end(),
-                                   [](const CachedText& a, const CachedText& b) { return a.lastUse < b.lastUse; });
-    compositor_.Finish();  // a queued draw may show the line it replaces
-    *oldest = std::move(made);
-    return &oldest->picture;
+    if (picture == nullptr) return {};
+    return {picture, lineCut_.Drop(line, bytes)};
+}
+
+void SdlBackendImpl::DrawLine(std::string_view line, const TextRecord& text, int y) {
+    const platform::PixelRect clip{text.left, text.top, text.right, text.bottom};
+    const uint32_t colour = (text.colour & 0xFF000000u) | 0x00FFFFFFu;
+    const uint32_t rgb = text.colour & 0x00FFFFFFu;
+    if (text.centred) {
+        if (const Picture* rendered = RenderedLine(line, rgb))
+            compositor_.DrawPicture(*rendered, text.left + (text.right - text.left - rendered->width) / 2, y, colour,
+                                    clip);
+        return;
+    }
+    const int reach = std::min(text.right, kBackBufferWidth) - text.left;
+    if (reach <= 0) return;
+    const LinePicture part = VisiblePart(line, rgb, reach);
+    if (part.picture != nullptr) compositor_.DrawPicture(*part.picture, text.left, y + part.drop, colour, clip);
 }
 
 // Left and top aligned in the rectangle and clipped to it; a line ends only at CR (CR LF is one break),
@@ -425,27 +449,21 @@ const Picture* SdlBackendImpl::RenderedLine(std::string_view line, uint32_t rgb)
 void SdlBackendImpl::DrawText(const TextRecord& text) {
     if (!open_ || font_ == nullptr) return;
     if (text.right <= text.left || text.bottom <= text.top || (text.colour >> 24) == 0) return;
-    const platform::PixelRect clip{text.left, text.top, text.right, text.bottom};
-    const uint32_t alpha = text.colour & 0xFF000000u;
-    const uint32_t rgb = text.colour & 0x00FFFFFFu;
     const int lineHeight = TTF_FontHeight(font_);
-    std::string line;
-    int y = text.top;
-    const std::string_view all = text.text;
-    for (size_t i = 0; i <= all.size() && y < text.bottom; ++i) {
-        if (i < all.size() && all[i] != '\r') {
-            if (all[i] != '\n') line += all[i];
-            continue;
+    const int bottom = std::min(text.bottom, kBackBufferHeight);
+    std::string_view rest = text.text;
+    std::string withoutLineFeeds;
+    for (int y = text.top; y < bottom; y += lineHeight) {
+        const size_t end = std::min(rest.find('\r'), rest.size());
+        std::string_view line = rest.substr(0, end);
+        if (line.find('\n') != std::string_view::npos) {
+            withoutLineFeeds.assign(line);
+            std::erase(withoutLineFeeds, '\n');
+            line = withoutLineFeeds;
         }
-        if (!line.empty()) {
-            if (const Picture* rendered = RenderedLine(line, rgb)) {
-                const int x = text.centred ? text.left + (text.right - text.left - rendered->width) / 2 : text.left;
-                compositor_.DrawPicture(*rendered, x, y, alpha | 0x00FFFFFFu, clip);
-            }
-        }
-        line.clear();
-        y += lineHeight;
-        if (i + 1 < all.size() && all[i] == '\r' && all[i + 1] == '\n') ++i;
+        if (!line.empty()) DrawLine(line, text, y);
+        if (end == rest.size()) break;
+        rest.remove_prefix(rest.substr(end, 2) == "\r\n" ? end + 2 : end + 1);
     }
 }
 

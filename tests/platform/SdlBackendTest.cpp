@@ -263,7 +263,7 @@ TEST_F(SdlBackendTest, BlendFactorsOverAGreyBackground) {
     LoadPicture(1, "grey.qnn", 16, 16, Solid(0xFF404040));
     LoadPicture(2, "red.qnn", 16, 16, Solid(0xFF800000));
     int x = 0;
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {DestBlend::InvSrcAlpha, 0xFFFFFFFF, 0x800000},
         {DestBlend::InvSrcAlpha, 0x80FFFFFF, 0x602020},
         {DestBlend::One, 0xFFFFFFFF, 0xC04040},
@@ -405,6 +405,53 @@ TEST_F(SdlBackendTest, TextLinesBreakOnlyAtCarriageReturns) {
     EXPECT_GT(twoLines, oneLine + 10);
     EXPECT_EQ(drawnRows("上\r\n下"), twoLines);
     EXPECT_EQ(drawnRows("上\n下"), oneLine);
+}
+
+// A line that crosses the right edge of its rectangle or of the back buffer shows what its whole rendering
+// shows: the same line drawn from the left edge, where all of it is seen, moved to where it is drawn. Each
+// line is drawn first without its last character, as a typewriter shows it a frame before.
+TEST_F(SdlBackendTest, ALineCrossingTheRightEdgeShowsWhatItsWholeRenderingShows) {
+    struct Case {
+        const char* what;
+        std::string line;
+        int left, right;
+    };
+    const std::string as(60, 'a');
+    std::string underties = "aa";
+    for (int i = 0; i < 30; ++i) underties += "‿";  // each begins 8 pixels left of its pen position
+    std::vector<Case> cases = {
+        {"kerning pairs and ligatures", "AVAWAYTo Ta Wa Yo LT fi fl ffi AVAWAYTo Ta Wa Yo.", 400, kWidth},
+        {"kana and kanji", "漢字とかなの混じった長い行がウィンドウの右端を越える。", 400, kWidth},
+        {"a glyph past the cut that rises above the others", as + "À", 400, kWidth},
+        {"the window's rectangle", as + "ÀÅ", 160, 520},
+        {"its shadow", as + "ÀÅ", 159, 520},
+        {"one pixel left of the edge", as, 639, kWidth},
+        {"two lines", as + "\r\n" + as + "À", 400, kWidth},
+    };
+    // At one of these the edge falls within 8 pixels after a glyph's pen position.
+    for (int left = 400; left < 417; left += 4)
+        cases.push_back({"glyphs that begin left of their pen position", underties, left, kWidth});
+    for (const Case& c : cases) {
+        ClearBackBuffer();
+        DrawTextLarge(c.line, kWhite, 0, 100, kWidth, 140);
+        const std::vector<uint32_t> whole = Frame();
+        size_t lastCharacter = c.line.size() - 1;
+        while (lastCharacter > 0 && (static_cast<unsigned char>(c.line[lastCharacter]) & 0xC0) == 0x80) --lastCharacter;
+        DrawTextLarge(c.line.substr(0, lastCharacter), kWhite, c.left, 100, c.right, 140);
+        ClearBackBuffer();
+        DrawTextLarge(c.line, kWhite, c.left, 100, c.right, 140);
+        const std::vector<uint32_t> cut = Frame();
+        int differing = 0, lit = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t expected = x >= c.left && x < c.right ? At(whole, x - c.left, y) : 0;
+                differing += At(cut, x, y) != expected ? 1 : 0;
+                lit += expected != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.what << " from " << c.left;
+        EXPECT_GT(lit, 0) << c.what << " from " << c.left;
+    }
 }
 
 TEST_F(SdlBackendTest, BackBufferIsSavedAsPng) {

@@ -1,0 +1,126 @@
+// Typing one long line, headless: the real program on the sample game folder, into the story by the quick
+// start, with a confirm key held through the opening talk, whose first window types 20,001 characters, a
+// character a frame. In one run the text is "P" and 20,000 × "a", one line running far past the window's
+// right edge; in the other a "P" empties the window every 20 characters, so the line it shows stays short.
+// Of the frames that type the text, each beside its goal:
+// - long_us and short_us: the whole frame on the compositor (game logic, drawing, present);
+// - ratio: long_us / short_us (goal 1.5 or less: text past the edge costs nothing to draw).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "bench/SampleGame.h"
+#include "platform/Backend.h"
+#include "platform/DX3DM.h"
+#include "screens/KAIWA.h"
+#include "screens/Title.h"
+#include "shell/FormQV.h"
+#include "state/GameState.h"
+#include "tools/HeadlessGame.h"
+
+namespace {
+
+constexpr size_t kTypedCharacters = bench::kLongLineCharacters;
+constexpr double kGoalRatio = 1.5;
+constexpr long kFrameLimit = 3 * static_cast<long>(kTypedCharacters);  // a run that never types ends all the same
+
+// As many characters as the long line, a "P" every 20.
+std::string ShortLines() {
+    std::string text = "P";
+    while (text.size() <= kTypedCharacters) text += text.size() % 20 == 0 ? 'P' : 'a';
+    return text;
+}
+
+// One run of the program: the title's start, then Enter held while the conversation lasts; the program is
+// closed when the first window has typed its text.
+struct TypingRun {
+    long lastFrame = -1;
+    long typedFrames = 0;
+    bool closing = false;
+    std::chrono::steady_clock::time_point last{};
+    std::chrono::steady_clock::duration measured{};
+
+    static bool Typing() {
+        return screenMode == 1 && conversationActive != 0 && currentDialogueWindow == 1 &&
+               dialogueWindows(1).text.size() > kTypedCharacters && typedCharCount > 0 && typingFinished == 0;
+    }
+
+    void Keys() {
+        const long frame = PresentedFrameCount();
+        if (frame == lastFrame) return;  // events are also processed inside a frame
+        lastFrame = frame;
+        constexpr int kO = 'O', kEnter = 13;
+        SetInjectedKey(kO, screenMode == 2 && titleItem == 1 && frame % 20 < 2);
+        SetInjectedKey(kEnter, screenMode == 1 && conversationActive != 0);
+        if (((typedFrames > 0 && !Typing()) || frame > kFrameLimit) && !closing) {
+            closing = true;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    }
+
+    void Frame() {
+        const auto now = std::chrono::steady_clock::now();
+        if (Typing()) {
+            if (typedFrames > 0) measured += now - last;
+            ++typedFrames;
+        }
+        last = now;
+    }
+
+    double MicrosecondsPerFrame() const {
+        return std::chrono::duration<double, std::micro>(measured).count() / static_cast<double>(typedFrames - 1);
+    }
+};
+
+TypingRun* current = nullptr;
+
+TypingRun Type(const std::filesystem::path& game) {
+    ResetPlatformState();
+    ResetKaiwaState();  // the last run's conversation is not this one's
+    StartHeadlessGame(game.string(), 1, BackendKind::Sdl);
+    TypingRun run;
+    current = &run;
+    Hooks().beforeWindowEvents = [] { current->Keys(); };
+    Hooks().beforePresent = [] { current->Frame(); };
+    RunProgram();
+    SetInjectedKey(13, false);  // the next run's title would take the held key for its own
+    Hooks() = PlatformHooks{};
+    current = nullptr;
+    ResetPlatformState();
+    return run;
+}
+
+void BM_TypingALongLineBesideAShortOne(benchmark::State& state) {
+    const std::filesystem::path& longGame = bench::LongLineGame();
+    const std::filesystem::path shortGame = bench::SampleGameWithOpeningText("short-lines", ShortLines());
+    if (longGame.empty() || shortGame.empty()) {
+        state.SkipWithError("the sample game could not be made");
+        return;
+    }
+    double longUs = 0, shortUs = 0, frames = 0;
+    for (auto _ : state) {
+        const TypingRun shortRun = Type(shortGame);
+        const TypingRun longRun = Type(longGame);
+        if (shortRun.typedFrames < static_cast<long>(kTypedCharacters) ||
+            longRun.typedFrames < static_cast<long>(kTypedCharacters)) {
+            state.SkipWithError("the conversation did not type its text");
+            return;
+        }
+        shortUs = shortRun.MicrosecondsPerFrame();
+        longUs = longRun.MicrosecondsPerFrame();
+        frames = static_cast<double>(longRun.typedFrames);
+    }
+    state.counters["long_us"] = longUs;
+    state.counters["short_us"] = shortUs;
+    state.counters["ratio"] = longUs / shortUs;
+    state.counters["goal_ratio"] = kGoalRatio;
+    state.counters["frames"] = frames;
+}
+
+}  // namespace
+
+BENCHMARK(BM_TypingALongLineBesideAShortOne)->Iterations(1)->Unit(benchmark::kMillisecond);
