@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "e2e/GameFolder.h"
 #include "shell/FormQV.h"
 #include "support/CaseNames.h"
+#include "support/RunProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -35,12 +35,9 @@ TEST_P(MissingDeviceTest, TheRealProgramEndsAtStartUpWithTheMessage) {
     const std::string command = std::string("timeout 60 env ") + device.environment + " SIDEBRAWL_GAME_DIR='" +
                                 game.string() + "' '" + (fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string() +
                                 "' 2>&1";
-    std::string report;
-    FILE* program = popen(command.c_str(), "r");
-    ASSERT_NE(program, nullptr);
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, program)) > 0;) report.append(buffer, n);
-    const int status = pclose(program);
+    const support::CapturedRun run = support::RunCapturing(command);
+    const std::string& report = run.output;
+    const int status = run.status;
 
     ASSERT_TRUE(WIFEXITED(status)) << report;
     EXPECT_EQ(WEXITSTATUS(status), kExitStartupFailure) << report;

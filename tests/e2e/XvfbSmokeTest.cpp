@@ -29,16 +29,7 @@ void WaitForDisplay(const std::string& display) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-std::string Capture(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+std::string Capture(const std::string& command) { return support::RunCapturing(command).output; }
 
 // An X server of its own on display ":N" for as long as the object lives, and on request a window manager
 // on it (Matchbox, which shows every window full screen and honours full-screen requests).

@@ -1,10 +1,12 @@
-// Test and benchmark support: runs a program with arguments (no shell) and waits for it.
+// Test and benchmark support: runs a program with arguments (no shell) and waits for it, or a shell command
+// with its output captured.
 #pragma once
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +14,23 @@
 extern char** environ;
 
 namespace support {
+
+// What a shell command wrote to its standard output, and its wait status as pclose gives it (-1 when it
+// could not be started).
+struct CapturedRun {
+    int status = -1;
+    std::string output;
+};
+
+inline CapturedRun RunCapturing(const std::string& command) {
+    CapturedRun run;
+    FILE* program = popen(command.c_str(), "r");
+    if (program == nullptr) return run;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, program)) > 0;) run.output.append(buffer, n);
+    run.status = pclose(program);
+    return run;
+}
 
 // The exit status of the program, or -1 when it could not be started or did not exit normally.
 inline int RunProcess(const std::vector<std::string>& args) {
