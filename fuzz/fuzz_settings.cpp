@@ -21,6 +21,9 @@ const std::filesystem::path& Folder() {
                                                                   : "/tmp/sidebrawl-fuzz-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) __builtin_trap();
         rt::SetProgramFolder(pattern);
+        std::error_code error;
+        rt::HoldProgramFolder(rt::Folder::Open(pattern, error));
+        if (error) __builtin_trap();
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(rt::ProgramFolder(), ec);
@@ -40,12 +43,13 @@ std::string Saved() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::filesystem::path& folder = Folder();
+    Folder();
+    const rt::Folder& folder = rt::HeldProgramFolder();
     if (size < 2) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
     const size_t split = (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % (rest.size() + 1);
-    if (!rt::WriteFileAtomically(folder / "start.ini", rest.substr(0, split))) __builtin_trap();
-    if (!rt::WriteFileAtomically(folder / "scr.ini", rest.substr(split))) __builtin_trap();
+    if (!rt::WriteFileAtomically(folder, "start.ini", rest.substr(0, split))) __builtin_trap();
+    if (!rt::WriteFileAtomically(folder, "scr.ini", rest.substr(split))) __builtin_trap();
 
     ResetSettingsState();
     try {

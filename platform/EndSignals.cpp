@@ -31,9 +31,9 @@ void CatchEndSignals() {
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < kEndSignals.size(); ++i) {
         sigaction(kEndSignals[i], nullptr, &found[i]);
-        // SIGTERM or SIGINT ignored by whoever started the program stays ignored, as SDL's own handling left
-        // it; the hang-up was always taken, so closing the terminal ends the game in order even under nohup.
-        if (found[i].sa_handler != SIG_IGN || kEndSignals[i] == SIGHUP) sigaction(kEndSignals[i], &action, nullptr);
+        // A signal ignored by whoever started the program (nohup, a launcher) stays ignored: that is what
+        // they asked for.
+        if (found[i].sa_handler != SIG_IGN) sigaction(kEndSignals[i], &action, nullptr);
     }
 }
 

@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
+
+#include "runtime/Text.h"
 
 namespace rt {
 
@@ -113,7 +116,22 @@ bool Folder::WriteWhole(const std::string& name, const std::function<bool(int fd
     return ok;
 }
 
-void Folder::RemoveFiles() const {
+bool Folder::CopyIn(const std::filesystem::path& source, const std::string& name, std::error_code& error) const {
+    // Opened without waiting, so a pipe standing there is refused, not waited on.
+    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (from < 0) {
+        error = LastError();
+        return false;
+    }
+    struct stat status{};
+    bool ok = ::fstat(from, &status) == 0 && S_ISREG(status.st_mode);
+    if (!ok) error = std::make_error_code(std::errc::invalid_argument);
+    ok = ok && WriteWhole(name, [from](int to) { return CopyAll(from, to); }, error);
+    ::close(from);
+    return ok;
+}
+
+void Folder::ForEachEntry(const std::function<bool(const char* name)>& visit) const {
     const int listed = ::dup(fd_);
     if (listed < 0) return;
     DIR* dir = ::fdopendir(listed);
@@ -121,11 +139,30 @@ void Folder::RemoveFiles() const {
         ::close(listed);
         return;
     }
-    while (const dirent* entry = ::readdir(dir)) {
-        const mode_t type = EntryType(fd_, entry->d_name);
-        if (type != 0 && type != S_IFDIR) ::unlinkat(fd_, entry->d_name, 0);
-    }
+    ::rewinddir(dir);  // the copy shares the folder's reading place with every earlier listing
+    while (const dirent* entry = ::readdir(dir))
+        if (!visit(entry->d_name)) break;
     ::closedir(dir);
+}
+
+std::string Folder::Spelling(const std::string& name) const {
+    if (!IsEntryName(name) || EntryType(fd_, name.c_str()) != 0) return name;
+    const std::string wanted = LowerAscii(name);
+    std::string found = name;
+    ForEachEntry([&](const char* entry) {
+        if (LowerAscii(entry) != wanted) return true;
+        found = entry;
+        return false;
+    });
+    return found;
+}
+
+void Folder::RemoveFiles() const {
+    ForEachEntry([this](const char* name) {
+        const mode_t type = EntryType(fd_, name);
+        if (type != 0 && type != S_IFDIR) ::unlinkat(fd_, name, 0);
+        return true;
+    });
 }
 
 void Folder::RemoveFolderOrLink(const std::string& name) const {
@@ -150,6 +187,30 @@ bool WriteAll(int fd, std::string_view bytes) {
         done += static_cast<size_t>(written);
     }
     return true;
+}
+
+bool CopyAll(int from, int to) {
+    constexpr size_t kPiece = size_t{1} << 20;
+    for (;;) {
+        errno = 0;
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, kPiece, 0);
+        if (copied == 0) return true;
+        if (copied > 0) continue;
+        if (errno == EINTR) continue;
+        // Nothing has been copied when the kernel cannot copy between these two (another file system, a
+        // kind of file it does not copy): the same through a buffer.
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) break;
+        return false;
+    }
+    std::vector<char> buffer(256 * 1024);
+    for (;;) {
+        errno = 0;
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (!WriteAll(to, std::string_view(buffer.data(), static_cast<size_t>(got)))) return false;
+    }
 }
 
 }  // namespace rt

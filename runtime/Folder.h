@@ -28,6 +28,10 @@ public:
     // The same, making the sub-folder first when it is missing, and failing when it cannot be written.
     Folder MakeSubFolder(const std::string& name, std::error_code& error) const;
 
+    // The entry `name` as it is spelled in this folder: `name` when it is there (or nowhere), else the first
+    // entry whose name is the same without regard to case, as the game's Windows names are matched.
+    std::string Spelling(const std::string& name) const;
+
     // Whether the folder's entries may be made and removed; error holds the reason when not.
     bool Writable(std::error_code& error) const;
 
@@ -42,6 +46,10 @@ public:
     // removed, and error holds why. `name` is one entry of this folder: no "/", not "." or "..".
     bool WriteWhole(const std::string& name, const std::function<bool(int fd)>& fill, std::error_code& error) const;
 
+    // Writes the file `name` as WriteWhole does, as a copy of the plain file at `source` (read by its path,
+    // links followed), in bounded pieces however large it is.
+    bool CopyIn(const std::filesystem::path& source, const std::string& name, std::error_code& error) const;
+
     // Removes every entry that is not a folder (a link itself, never what it points at).
     void RemoveFiles() const;
     // Removes the entry `name` when it is an empty folder or a link (the link itself); anything else stays.
@@ -55,10 +63,17 @@ public:
 
 private:
     explicit Folder(int fd) : fd_(fd) {}
+    // Calls visit with each entry's name (".", ".." too) until it returns false.
+    void ForEachEntry(const std::function<bool(const char* name)>& visit) const;
     int fd_ = -1;
 };
 
 // Writes all the bytes to the descriptor; false (errno telling why) when a write failed.
 bool WriteAll(int fd, std::string_view bytes);
+
+// Copies what is left of the file `from` to the descriptor `to` in bounded pieces, however large it is: by
+// the kernel (copy_file_range) where it serves, else through a buffer of a few hundred KiB. False (errno
+// telling why) when a read or a write failed.
+bool CopyAll(int from, int to);
 
 }  // namespace rt

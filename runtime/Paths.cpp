@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "runtime/Text.h"
@@ -38,11 +39,9 @@ void SetProgramFolder(const std::string& folder) {
     heldProgramFolder = Folder();
 }
 
-const Folder& HeldProgramFolder(std::error_code& error) {
-    error.clear();
-    if (!heldProgramFolder.IsOpen()) heldProgramFolder = Folder::Open(programFolder, error);
-    return heldProgramFolder;
-}
+void HoldProgramFolder(Folder folder) { heldProgramFolder = std::move(folder); }
+
+const Folder& HeldProgramFolder() { return heldProgramFolder; }
 
 void InitProgramFolder() {
     if (const char* dir = std::getenv("SIDEBRAWL_GAME_DIR"); dir != nullptr && *dir != '\0') {
@@ -136,17 +135,6 @@ bool WriteFileAtomically(const Folder& folder, const std::string& name, std::str
     std::error_code ignored;
     return folder.WriteWhole(
         name, [&](int fd) { return WriteAll(fd, bytes) && ::fsync(fd) == 0; }, error != nullptr ? *error : ignored);
-}
-
-bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::error_code* error) {
-    std::error_code ignored;
-    std::error_code& ec = error != nullptr ? *error : ignored;
-    if (path.empty() || !path.has_filename()) {
-        ec = std::make_error_code(std::errc::no_such_file_or_directory);
-        return false;
-    }
-    const Folder folder = Folder::Open(path.has_parent_path() ? path.parent_path() : fs::path("."), ec);
-    return !ec && WriteFileAtomically(folder, path.filename().string(), bytes, &ec);
 }
 
 }  // namespace rt

@@ -16,10 +16,12 @@ void SetProgramFolder(const std::string& folder);
 // Sets the program folder from SIDEBRAWL_GAME_DIR, else from the executable's folder.
 void InitProgramFolder();
 
-// The program folder held open by descriptor, from its first use until the program folder is set anew: what
-// the game writes there (the data folder, the settings) goes through it, so the folder's path is looked up
-// once. Not open when the folder cannot be opened (error holds why); the next call tries again.
-const Folder& HeldProgramFolder(std::error_code& error);
+// The program folder held open by descriptor: the start-up opens it once, to lock it, and holds it until the
+// program ends (or the program folder is set anew); what the game writes there (the data folder, the
+// settings) goes through it, so the folder's path is looked up only that once. Not open before it is held:
+// every write through it then fails.
+void HoldProgramFolder(Folder folder);
+const Folder& HeldProgramFolder();
 
 // Maps a game path (the program folder followed by a Windows-style relative name, "\" or "/" separated)
 // to a file-system path. Where the exact name is missing each component is looked up without regard to
@@ -42,13 +44,11 @@ bool FileExists(std::string_view gamePath);
 // Reads a whole file; false when it is missing or unreadable.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
-// Writes a file through the temporary name PATH.tmp, made new (never opened through a link), written to the
-// disk and renamed over the old file, so an interrupted or failed write never leaves a half-written file (see
-// Folder::WriteWhole). A PATH.tmp left by a write that was killed is a plain file, and the next write
-// replaces it; a link or a folder of that name makes the write fail. False when any step failed (the old file
-// stays whole); error then holds the reason.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code* error = nullptr);
-// The same for the file `name` of an open folder.
+// Writes the file `name` of an open folder whole or not at all (see Folder::WriteWhole), written to the disk
+// before it is renamed into place, so an interrupted or failed write never leaves a half-written file. A
+// NAME.tmp left by a write that was killed is a plain file, and the next write replaces it; a link or a folder
+// of that name makes the write fail. False when any step failed (the old file stays whole); error then holds
+// the reason.
 bool WriteFileAtomically(const Folder& folder, const std::string& name, std::string_view bytes,
                          std::error_code* error = nullptr);
 

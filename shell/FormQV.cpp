@@ -34,8 +34,6 @@ namespace {
     shutDownAndCleanUpHook.Set(ShutDownAndCleanUp) && formUnloadHook.Set(Form_Unload);
 
 bool shutDownDone = false;
-// The game folder, locked while the program runs (see LockGameFolder).
-rt::Folder lockedGameFolder;
 
 constexpr std::array<void (*)(), static_cast<size_t>(ScreenFrame::Count)> kScreenFrames = {
     RunGameFrame,  RunPauseOrGameOverFrame, RunCutsceneFrame,       RunTitleFrame,
@@ -52,15 +50,17 @@ void RunScreen(ScreenFrame which) { screenFrames[static_cast<size_t>(which)](); 
 
 // One instance plays in a game folder at a time: the folder itself is locked (flock on its descriptor, so
 // nothing is left behind, and a read-only folder locks too) before anything is written, until the program
-// ends. A second instance ends here, leaving the data folder and the settings to the first.
+// ends. A second instance ends here, leaving the data folder and the settings to the first. The descriptor
+// locked is the game folder held for every write there until the end.
 void LockGameFolder() {
     const std::string& game = rt::ProgramFolder();
+    rt::HoldProgramFolder(rt::Folder());  // what an earlier start-up in this process held is let go
     std::error_code error;
     rt::Folder folder = rt::Folder::Open(game, error);
     if (!error && !folder.TryLock(error) && !error)
         EndAtStartUp("the game is already running in this folder: " + game);
     if (error) EndAtStartUp("cannot lock the game folder " + game + ": " + error.message());
-    lockedGameFolder = std::move(folder);
+    rt::HoldProgramFolder(std::move(folder));
 }
 
 struct FixedTexture {
@@ -89,7 +89,6 @@ void ResetFormState() {
     cursorFrame = 0;
     shutDownDone = false;
     screenFrames = kScreenFrames;
-    lockedGameFolder = rt::Folder();
 }
 
 void SetScreenFrameProcedure(ScreenFrame which, void (*procedure)()) {
@@ -113,7 +112,7 @@ int RunForm() {
 
 int RunProgram() {
     const int status = RunForm();
-    lockedGameFolder = rt::Folder();  // the end: the folder is free for the next start-up
+    rt::HoldProgramFolder(rt::Folder());  // the end: the folder is free for the next start-up
     return status;
 }
 

@@ -103,9 +103,8 @@ std::string Reason(const std::error_code& error) {
 void MakeDataFolders() {
     const fs::path game = rt::ProgramFolder();
     std::error_code error;
-    const rt::Folder& gameFolder = rt::HeldProgramFolder(error);
-    if (!error) gameFolder.Writable(error);
-    if (error) FailNotWritable(game, error);
+    const rt::Folder& gameFolder = rt::HeldProgramFolder();
+    if (!gameFolder.Writable(error)) FailNotWritable(game, error);
     DataFolders made;
     made.temp = gameFolder.MakeSubFolder("temp", error);
     if (error) FailNotWritable(game / "temp", error);
@@ -120,8 +119,7 @@ void MakeDataFolders() {
 // were made: a folder moved away with a link put in its place would have the game read what the link leads
 // to. Such a data folder is removed again, through the held folders, and the start-up fails.
 void CheckDataFoldersInPlace() {
-    std::error_code error;
-    const rt::Folder& gameFolder = rt::HeldProgramFolder(error);
+    const rt::Folder& gameFolder = rt::HeldProgramFolder();
     const fs::path temp = fs::path(rt::ProgramFolder()) / "temp";
     fs::path replaced;
     if (!held.temp.IsEntryOf(gameFolder, "temp")) replaced = temp;
@@ -156,12 +154,8 @@ void CopyVoiceFiles() {
     // The first failure ends the copying (an empty folder fails at once).
     for (const std::string& name : ListFiles(source)) {
         if (name.size() < 3) return;
-        std::string clip;
         std::error_code error;
-        if (!rt::ReadWholeFile(rt::MapPath(source + name), clip) ||
-            !destination.WriteWhole(
-                name.substr(0, name.size() - 3) + "wma", [&](int fd) { return rt::WriteAll(fd, clip); }, error))
-            return;
+        if (!destination.CopyIn(rt::MapPath(source + name), name.substr(0, name.size() - 3) + "wma", error)) return;
         DoEvents();
     }
 }
@@ -210,9 +204,9 @@ void DrawPreparationProgress(int count, const std::string& folder, const std::st
 // their descriptors, wherever they were moved; those not held are opened by name, never through a link.
 void RemoveTempFolders() {
     DataFolders folders = std::exchange(held, DataFolders());
+    const rt::Folder& gameFolder = rt::HeldProgramFolder();
+    if (!gameFolder.IsOpen()) return;
     std::error_code error;
-    const rt::Folder& gameFolder = rt::HeldProgramFolder(error);
-    if (error) return;
     if (!folders.temp.IsOpen()) folders.temp = gameFolder.OpenSubFolder("temp", error);
     if (folders.temp.IsOpen()) {
         for (const char* name : kDataSubFolders) {

@@ -116,9 +116,9 @@ void SaveFile(const char* fileName, std::initializer_list<std::vector<Line>> par
     rt::DataFileWriter out;
     for (const std::vector<Line>& lines : parts) WriteLines(out, lines);
     const std::string gamePath = GamePath(fileName);
+    const rt::Folder& gameFolder = rt::HeldProgramFolder();
     std::error_code error;
-    const rt::Folder& gameFolder = rt::HeldProgramFolder(error);
-    if (error || !rt::WriteFileAtomically(gameFolder, rt::MapPath(gamePath).filename().string(), out.Bytes(), &error))
+    if (!rt::WriteFileAtomically(gameFolder, gameFolder.Spelling(fileName), out.Bytes(), &error))
         rt::Fail("cannot save " + rt::ShownPath(gamePath) + ": " + error.message());
 }
 

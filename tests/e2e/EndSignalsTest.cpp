@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/GameFolder.h"
 #include "support/CaseNames.h"
@@ -59,7 +60,8 @@ struct StartedGame {
     pid_t pid = -1;                                // -1 when it did not get that far (it is then killed)
 };
 
-StartedGame StartGame(const std::string& name) {
+// ignoringHangUp starts it as nohup would, with SIGHUP ignored.
+StartedGame StartGame(const std::string& name, bool ignoringHangUp = false) {
     StartedGame started;
     started.game = MakeSampleGameCopy(name);
     started.datedAt = fs::file_time_type::clock::now() - std::chrono::hours(1);
@@ -70,7 +72,10 @@ StartedGame StartGame(const std::string& name) {
     // The rankings are read last at start-up.
     const ReadWatch scores(started.game / "scr.ini");
     if (!scores.Watching()) return started;
-    const pid_t pid = support::Spawn({(fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string()},
+    const std::string program = (fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string();
+    std::vector<std::string> command{program};
+    if (ignoringHangUp) command = {"sh", "-c", "trap '' HUP; exec \"$0\"", program};
+    const pid_t pid = support::Spawn(command,
                                      {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                                       "SIDEBRAWL_GAME_DIR=" + started.game.string()});
     if (pid <= 0) return started;
@@ -116,6 +121,24 @@ INSTANTIATE_TEST_SUITE_P(HangUpTerminateInterrupt, EndSignals,
                                            EndSignal{"Interrupt", SIGINT}),
                          support::NamedByField());
 
+// Whether the program has ended, leaving it to be waited for: its process id stays its own until then.
+bool Ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
+}
+
+// Started with the hang-up ignored (nohup, or a launcher that ignores it), the game stays ignoring it, as
+// whoever started it asked; a SIGTERM still ends it in order.
+TEST(EndSignalsIgnored, AHangUpIgnoredAtTheStartLeavesTheGameRunning) {
+    const StartedGame started = StartGame("signal-ignored-hang-up", true);
+    ASSERT_GT(started.pid, 0) << "the program did not read its settings";
+    kill(started.pid, SIGHUP);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_FALSE(Ended(started.pid)) << "the ignored hang-up ended the game";
+    kill(started.pid, SIGTERM);
+    ExpectOrderlyEnd(started);
+}
+
 // More requests to end after a first SIGTERM: one after a delay, or one every 5 ms from the first on until
 // the program has ended. The delays only spread them over the shut-down (the devices' release, the save,
 // the data folder's removal take some 100 ms); wherever they land, the end is the same orderly one.
@@ -123,12 +146,6 @@ struct MoreSignals {
     EndSignal signal;
     int afterMilliseconds;  // -1: one every 5 ms
 };
-
-// Whether the program has ended, leaving it to be waited for: its process id stays its own until then.
-bool Ended(pid_t pid) {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
-}
 
 class SignalsDuringShutDown : public ::testing::TestWithParam<MoreSignals> {};
 

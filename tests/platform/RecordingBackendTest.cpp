@@ -236,9 +236,9 @@ TEST_F(RecordingBackendTest, WindowCloseIsReportedOnce) {
 }
 
 // A request to end from outside (the terminal closing under the game, SIGTERM, SIGINT) asks for the orderly
-// end as a close of the window does, once however often it came, and later ones are taken too; SIGTERM or
-// SIGINT the program was started with ignored stays ignored, a hang-up is taken even then. The reset puts
-// back what the signal did before and forgets a request not yet taken.
+// end as a close of the window does, once however often it came, and later ones are taken too; a signal the
+// program was started with ignored (nohup's hang-up too) stays ignored. The reset puts back what the signal
+// did before and forgets a request not yet taken.
 struct EndSignalCase {
     const char* name;
     int signal;
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(HangUpTerminateInterrupt, EndSignalTest,
                          ::testing::Values(EndSignalCase{"HangUp", SIGHUP, SIG_DFL, true},
                                            EndSignalCase{"Terminate", SIGTERM, SIG_DFL, true},
                                            EndSignalCase{"Interrupt", SIGINT, SIG_DFL, true},
-                                           EndSignalCase{"IgnoredHangUp", SIGHUP, SIG_IGN, true},
+                                           EndSignalCase{"IgnoredHangUp", SIGHUP, SIG_IGN, false},
                                            EndSignalCase{"IgnoredTerminate", SIGTERM, SIG_IGN, false},
                                            EndSignalCase{"IgnoredInterrupt", SIGINT, SIG_IGN, false}),
                          support::NamedByField());

@@ -76,19 +76,22 @@ TEST(ShownPath, ShowsTheGamesSeparatorsAsTheSystemsAfterTheProgramFolder) {
 
 TEST(WriteFileAtomically, ReplacesWholeFilesOrNothing) {
     TempProgramFolder folder;
-    const fs::path target = folder.Path() / "start.ini";
-    ASSERT_TRUE(rt::WriteFileAtomically(target, "old\r\n"));
-    ASSERT_TRUE(rt::WriteFileAtomically(target, "new\r\n"));
+    std::error_code error;
+    const rt::Folder game = rt::Folder::Open(folder.Path(), error);
+    ASSERT_FALSE(error) << error.message();
+    ASSERT_TRUE(rt::WriteFileAtomically(game, "start.ini", "old\r\n"));
+    ASSERT_TRUE(rt::WriteFileAtomically(game, "start.ini", "new\r\n"));
     EXPECT_EQ(folder.Read("start.ini"), "new\r\n");
 
-    std::error_code error;
-    EXPECT_FALSE(rt::WriteFileAtomically(folder.Path() / "missing" / "x.ini", "y", &error));
+    EXPECT_FALSE(rt::WriteFileAtomically(game, "missing/x.ini", "y", &error));
     EXPECT_TRUE(error);
-    EXPECT_FALSE(rt::WriteFileAtomically(fs::path(), "y", &error));
+    EXPECT_FALSE(rt::WriteFileAtomically(rt::Folder(), "x.ini", "y", &error));  // a folder never opened
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(rt::WriteFileAtomically(game, "", "y", &error));
     // A folder where the file should be: the rename fails and no temporary file is left behind.
     fs::create_directory(folder.Path() / "dir.ini");
     fs::create_directory(folder.Path() / "dir.ini" / "inside");
-    EXPECT_FALSE(rt::WriteFileAtomically(folder.Path() / "dir.ini", "y", &error));
+    EXPECT_FALSE(rt::WriteFileAtomically(game, "dir.ini", "y", &error));
     size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path())) ++entries;
     EXPECT_EQ(entries, 2u);  // start.ini and dir.ini

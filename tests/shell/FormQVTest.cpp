@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "e2e/GameFolder.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
 #include "platform/Recording.h"
 #include "runtime/Failure.h"
 #include "shell/FormQV.h"
 #include "state/FILELOAD.h"
+#include "support/HoldProgramFolder.h"
 #include "support/TempFolder.h"
 #include "support/UnwritableFolder.h"
 
@@ -173,6 +175,7 @@ TEST(ShutDown, ATrappedFailureSavesTheSettingsThatWereLoadedAndRemovesTheDataFol
     fs::remove_all(folder);
     fs::create_directories(folder / "temp" / "cg");
     rt::SetProgramFolder(folder.string());
+    support::HoldProgramFolder();
     dataBasePath = rt::ProgramFolder() + "\\temp";
     settingsLoaded = true;
     bgmVolume = 1234;
@@ -219,6 +222,7 @@ TEST(ShutDown, ASaveThatFailsEndsAtOnceWithAReportWhereverTheShutDownRuns) {
         fs::remove_all(folder);
         fs::create_directories(folder / "temp" / "cg");
         rt::SetProgramFolder(folder.string());
+        support::HoldProgramFolder();
         dataBasePath = rt::ProgramFolder() + "\\temp";
         for (const char* file : {"start.ini", "scr.ini"}) std::ofstream(folder / file) << "old " << file;
         settingsLoaded = true;
@@ -282,6 +286,53 @@ TEST(StartUp, WithoutASoundDeviceShowsTheInformationBoxAndEndsThroughTheShutDown
     EXPECT_EQ(folder.Read("start.ini"), "old start.ini");
     EXPECT_EQ(folder.Read("scr.ini"), "old scr.ini");
     ResetFormState();
+}
+
+}  // namespace
+
+namespace {
+
+// The game folder is opened once, by the start-up's lock, and held to the end: a quit after the folder was
+// moved away, with a link to another folder put at its path, saves into the folder the settings came from
+// and removes its data folder there, never writing through the link.
+TEST(StartUp, HoldsTheGameFolderItLockedForTheSaveAndTheDataFoldersRemoval) {
+    namespace fs = std::filesystem;
+    SelectBackend(BackendKind::Recording);
+    ResetFormState();
+    ResetSettingsState();
+    ClearRecording();
+    const fs::path game = MakeSampleGameCopy("holds-the-game-folder");
+    const fs::path root = game.parent_path(), moved = root / "moved", other = root / "other";
+    fs::remove_all(moved);
+    fs::remove_all(other);
+    fs::create_directories(other);
+    std::ofstream(other / "start.ini", std::ios::binary) << "other\r\n";
+    rt::SetProgramFolder(game.string());
+    rt::HoldProgramFolder(rt::Folder());  // nothing held before the start-up
+    static fs::path paths[3];
+    paths[0] = game, paths[1] = moved, paths[2] = other;
+    SetScreenFrameProcedure(ScreenFrame::Title, [] {
+        fs::rename(paths[0], paths[1]);
+        fs::create_directory_symlink(paths[2], paths[0]);
+        bgmVolume = 1234;
+        Form_Unload();
+    });
+    int status = -1;
+    try {
+        Form_Load();
+    } catch (const rt::EndProgram& end) {
+        status = end.status;
+    }
+    EXPECT_EQ(status, kExitOk);
+    EXPECT_EQ(ReadBytes(moved / "start.ini").substr(0, 6), "1234\r\n");
+    EXPECT_FALSE(fs::exists(moved / "temp"));
+    EXPECT_EQ(ReadBytes(other / "start.ini"), "other\r\n");
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(other)) ++entries;
+    EXPECT_EQ(entries, 1u) << "something was written through the link";
+    ResetSettingsState();
+    ResetFormState();
+    fs::remove(game);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Test support: a fresh program folder under the system's temporary folder, removed at the end.
+// Test support: a fresh program folder (held) under the system's temporary folder, removed at the end.
 #pragma once
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/Paths.h"
+#include "HoldProgramFolder.h"
 
 namespace support {
 
@@ -21,6 +22,7 @@ struct ScratchFolder {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         rt::SetProgramFolder(root.string());
+        HoldProgramFolder();
     }
     ~ScratchFolder() {
         std::error_code ec;

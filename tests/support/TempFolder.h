@@ -1,4 +1,4 @@
-// A fresh folder under the system's temporary folder, made the program folder while it lives.
+// A fresh folder under the system's temporary folder, made the program folder (and held) while it lives.
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "runtime/Paths.h"
+#include "HoldProgramFolder.h"
 
 class TempProgramFolder {
 public:
@@ -16,6 +17,7 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
         rt::SetProgramFolder(path_.string());
+        support::HoldProgramFolder();
     }
     ~TempProgramFolder() {
         rt::SetProgramFolder(previous_);
