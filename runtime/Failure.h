@@ -17,6 +17,10 @@ struct EndProgram {
     int status = 0;
 };
 
+// What a report says of a failure: the library's own exceptions end the game as its run-time failures do,
+// an allocation that failed (the memory is exhausted) above all.
+const char* FailureText(const std::exception& failure);
+
 [[noreturn]] void Fail(const std::string& what);
 [[noreturn]] void End(int status = 0);
 

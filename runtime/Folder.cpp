@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -27,6 +28,22 @@ std::error_code LastError(int fallback = EIO) {
 bool IsEntryName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
+}
+
+// Copies the `size` bytes of the file `from` to `to` extent by extent of its data, leaving its holes holes.
+bool CopyData(int from, int to, off_t size) {
+    for (off_t at = 0; at < size;) {
+        off_t data = ::lseek(from, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break;  // nothing but a hole to the end
+        off_t hole = data < 0 ? size : ::lseek(from, data, SEEK_HOLE);
+        if (data < 0) data = at;  // a file system that cannot tell: all of it is data
+        if (hole < 0 || hole > size) hole = size;
+        if (::lseek(from, data, SEEK_SET) < 0 || ::lseek(to, data, SEEK_SET) < 0 ||
+            !CopyAll(from, to, static_cast<uint64_t>(hole - data)))
+            return false;
+        at = hole;
+    }
+    return ::ftruncate(to, size) == 0;
 }
 
 // The type bits of an entry itself (a link is not followed), or 0 when it cannot be read.
@@ -126,7 +143,7 @@ bool Folder::CopyIn(const std::filesystem::path& source, const std::string& name
     struct stat status{};
     bool ok = ::fstat(from, &status) == 0 && S_ISREG(status.st_mode);
     if (!ok) error = std::make_error_code(std::errc::invalid_argument);
-    ok = ok && WriteWhole(name, [from](int to) { return CopyAll(from, to); }, error);
+    ok = ok && WriteWhole(name, [&](int to) { return CopyData(from, to, status.st_size); }, error);
     ::close(from);
     return ok;
 }
@@ -189,28 +206,33 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool CopyAll(int from, int to) {
-    constexpr size_t kPiece = size_t{1} << 20;
-    for (;;) {
+bool CopyAll(int from, int to, uint64_t length) {
+    constexpr uint64_t kPiece = uint64_t{1} << 20;
+    while (length > 0) {
         errno = 0;
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, kPiece, 0);
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, std::min(length, kPiece), 0);
         if (copied == 0) return true;
-        if (copied > 0) continue;
+        if (copied > 0) {
+            length -= static_cast<uint64_t>(copied);
+            continue;
+        }
         if (errno == EINTR) continue;
-        // Nothing has been copied when the kernel cannot copy between these two (another file system, a
-        // kind of file it does not copy): the same through a buffer.
-        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) break;
+        // The kernel cannot copy between these two (another file system, a kind of file it does not copy):
+        // the rest through a buffer.
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) break;
         return false;
     }
     std::vector<char> buffer(256 * 1024);
-    for (;;) {
+    while (length > 0) {
         errno = 0;
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        const ssize_t got = ::read(from, buffer.data(), static_cast<size_t>(std::min<uint64_t>(length, buffer.size())));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) return true;
         if (!WriteAll(to, std::string_view(buffer.data(), static_cast<size_t>(got)))) return false;
+        length -= static_cast<uint64_t>(got);
     }
+    return true;
 }
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 // symbolic link standing in the place of one of its folders is never followed, and the game folder is locked
 // through one.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -47,7 +48,8 @@ public:
     bool WriteWhole(const std::string& name, const std::function<bool(int fd)>& fill, std::error_code& error) const;
 
     // Writes the file `name` as WriteWhole does, as a copy of the plain file at `source` (read by its path,
-    // links followed), in bounded pieces however large it is.
+    // links followed), in bounded pieces however large it is. Only the file's data is copied: its holes stay
+    // holes, so a sparse file costs no more than its data.
     bool CopyIn(const std::filesystem::path& source, const std::string& name, std::error_code& error) const;
 
     // Removes every entry that is not a folder (a link itself, never what it points at).
@@ -71,9 +73,9 @@ private:
 // Writes all the bytes to the descriptor; false (errno telling why) when a write failed.
 bool WriteAll(int fd, std::string_view bytes);
 
-// Copies what is left of the file `from` to the descriptor `to` in bounded pieces, however large it is: by
-// the kernel (copy_file_range) where it serves, else through a buffer of a few hundred KiB. False (errno
-// telling why) when a read or a write failed.
-bool CopyAll(int from, int to);
+// Copies the file `from` from where it stands to the descriptor `to`, `length` bytes or up to the file's end,
+// in bounded pieces however large it is: by the kernel (copy_file_range) where it serves, else through a
+// buffer of a few hundred KiB. False (errno telling why) when a read or a write failed.
+bool CopyAll(int from, int to, uint64_t length = UINT64_MAX);
 
 }  // namespace rt

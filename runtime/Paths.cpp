@@ -126,8 +126,14 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes) {
     if (!fs::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string read;
+    if (const uintmax_t size = fs::file_size(path, ec); !ec) read.reserve(size);  // no room: fails at once
+    std::vector<char> piece(1 << 16);
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+        read.append(piece.data(), static_cast<size_t>(in.gcount()));
+    if (in.bad()) return false;
+    bytes = std::move(read);
+    return true;
 }
 
 bool WriteFileAtomically(const Folder& folder, const std::string& name, std::string_view bytes,

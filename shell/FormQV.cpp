@@ -101,9 +101,9 @@ int RunForm() {
         Form_Load();
     } catch (const rt::EndProgram& end) {
         return end.status;
-    } catch (const rt::RuntimeFailure& failure) {
+    } catch (const std::exception& failure) {
         // A failure outside every trap.
-        std::fprintf(stderr, "sidebrawl: %s\n", failure.what());
+        std::fprintf(stderr, "sidebrawl: %s\n", rt::FailureText(failure));
         return kExitStartupFailure;
     }
     return kExitOk;
@@ -131,8 +131,8 @@ void Form_Load() {
             ShutDownAndEnd(kExitStartupFailure);
         }
         Shoki();
-    } catch (const rt::RuntimeFailure& failure) {
-        EndAtStartUp(failure.what());
+    } catch (const std::exception& failure) {  // a failed allocation too
+        EndAtStartUp(rt::FailureText(failure));
     }
     RunMainLoop();
 }
@@ -214,10 +214,11 @@ void ShutDownAndCleanUp() {
     if (settingsLoaded) {
         try {
             SaveSettingsAndScores();
-        } catch (const rt::RuntimeFailure& failure) {
+        } catch (const std::exception& failure) {
             // Not trapped, wherever the shut-down was called from: the program ends at once with the report.
             // The old files stay whole and the rest of the shut-down (the data folder's removal) does not run.
-            ShowMessage("sidebrawl", std::string("The settings and rankings could not be saved: ") + failure.what());
+            ShowMessage("sidebrawl",
+                        std::string("The settings and rankings could not be saved: ") + rt::FailureText(failure));
             rt::End(kExitStartupFailure);
         }
     }

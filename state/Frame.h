@@ -25,7 +25,7 @@ extern rt::Hook<void()> formUnloadHook;
 void DoEvents();
 
 // The screen frame contract: begin scene, clear, sprite batch, the content, clocks and cursor frame, end,
-// present. A run-time failure inside is trapped: no message box, one line on standard error, then
+// present. A run-time failure inside (a failed allocation too) is trapped: no message box, one line on standard error, then
 // ShutDownAndCleanUp and the end of the program (kExitTrappedFailure).
 void RunScreenFrame(void (*content)());
 // The same frame for a procedure whose clocks and cursor frame advance at places of its own: the content
@@ -45,7 +45,7 @@ template <typename Work>
 void RunTrapped(Work&& work) {
     try {
         work();
-    } catch (const rt::RuntimeFailure& failure) {
-        EndAfterTrappedFailure(failure.what());
+    } catch (const std::exception& failure) {  // the game's failures, and the library's (no memory left)
+        EndAfterTrappedFailure(rt::FailureText(failure));
     }
 }

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -60,10 +62,12 @@ struct StartedGame {
     pid_t pid = -1;                                // -1 when it did not get that far (it is then killed)
 };
 
-// ignoringHangUp starts it as nohup would, with SIGHUP ignored.
-StartedGame StartGame(const std::string& name, bool ignoringHangUp = false) {
+// The command is run through the wrapper's words when there are any; prepare changes the copy first.
+StartedGame StartGame(const std::string& name, const std::vector<std::string>& wrapper = {},
+                      const std::function<void(const fs::path& game)>& prepare = nullptr) {
     StartedGame started;
     started.game = MakeSampleGameCopy(name);
+    if (prepare) prepare(started.game);
     started.datedAt = fs::file_time_type::clock::now() - std::chrono::hours(1);
     for (const char* file : kSettingsFiles) {
         fs::last_write_time(started.game / file, started.datedAt);
@@ -73,8 +77,8 @@ StartedGame StartGame(const std::string& name, bool ignoringHangUp = false) {
     const ReadWatch scores(started.game / "scr.ini");
     if (!scores.Watching()) return started;
     const std::string program = (fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string();
-    std::vector<std::string> command{program};
-    if (ignoringHangUp) command = {"sh", "-c", "trap '' HUP; exec \"$0\"", program};
+    std::vector<std::string> command(wrapper);
+    command.push_back(program);
     const pid_t pid = support::Spawn(command,
                                      {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                                       "SIDEBRAWL_GAME_DIR=" + started.game.string()});
@@ -130,11 +134,26 @@ bool Ended(pid_t pid) {
 // Started with the hang-up ignored (nohup, or a launcher that ignores it), the game stays ignoring it, as
 // whoever started it asked; a SIGTERM still ends it in order.
 TEST(EndSignalsIgnored, AHangUpIgnoredAtTheStartLeavesTheGameRunning) {
-    const StartedGame started = StartGame("signal-ignored-hang-up", true);
+    const StartedGame started = StartGame("signal-ignored-hang-up", {"sh", "-c", "trap '' HUP; exec \"$0\""});
     ASSERT_GT(started.pid, 0) << "the program did not read its settings";
     kill(started.pid, SIGHUP);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_FALSE(Ended(started.pid)) << "the ignored hang-up ended the game";
+    kill(started.pid, SIGTERM);
+    ExpectOrderlyEnd(started);
+}
+
+// A voice clip of 2 GiB (sparse) is copied in pieces: with the address space limited to 1.5 GB the game
+// reaches its title, and a SIGTERM ends it in order.
+TEST(EndSignalsUnderAMemoryLimit, AHugeVoiceClipLetsTheGameStartAndATerminateEndIt) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    const StartedGame started = StartGame("huge-voice-clip", {"prlimit", "--as=1536000000"}, [](const fs::path& game) {
+        std::ofstream(game / "qma" / "huge.qma").close();
+        fs::resize_file(game / "qma" / "huge.qma", uintmax_t{2} << 30);
+    });
+    ASSERT_GT(started.pid, 0) << "the program did not read its settings";
     kill(started.pid, SIGTERM);
     ExpectOrderlyEnd(started);
 }

@@ -38,6 +38,35 @@ TEST(FolderCopyIn, CopiesAFileOfManyPiecesWholeAndRefusesWhatIsNoPlainFile) {
     EXPECT_EQ(entries, 1u);
 }
 
+// A sparse file's holes stay holes in the copy: a huge clip made mostly of holes costs only its data.
+TEST(FolderCopyIn, KeepsTheHolesOfASparseFile) {
+    TempProgramFolder folder;
+    const fs::path source = folder.Path() / "huge.qma";
+    constexpr off_t kSize = off_t{64} << 20;
+    {
+        std::ofstream out(source, std::ios::binary);
+        out << "head";
+        out.seekp(40 << 20);
+        out << "middle";
+    }
+    fs::resize_file(source, kSize);
+    std::error_code error;
+    const rt::Folder game = rt::Folder::Open(folder.Path(), error);
+    ASSERT_TRUE(game.CopyIn(source, "huge.wma", error)) << error.message();
+    const std::string copy = folder.Read("huge.wma");
+    ASSERT_EQ(copy.size(), static_cast<size_t>(kSize));
+    EXPECT_EQ(copy.substr(0, 4), "head");
+    EXPECT_EQ(copy.substr(40 << 20, 6), "middle");
+    EXPECT_EQ(copy.find_first_not_of('\0', 4), static_cast<size_t>(40 << 20));
+    EXPECT_EQ(copy.find_first_not_of('\0', (40 << 20) + 6), std::string::npos);
+    struct stat original {}, copied {};
+    ASSERT_EQ(::stat(source.c_str(), &original), 0);
+    ASSERT_EQ(::stat((folder.Path() / "huge.wma").c_str(), &copied), 0);
+    if (original.st_blocks * 512 < kSize / 4) {  // the file system keeps holes
+        EXPECT_LE(copied.st_blocks, original.st_blocks * 2 + 64) << "the holes were written out";
+    }
+}
+
 // Where the kernel cannot copy between the two (here from a pipe), the bytes go through a buffer.
 TEST(FolderCopyAll, CopiesThroughABufferWhereTheKernelCannot) {
     TempProgramFolder folder;

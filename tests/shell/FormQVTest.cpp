@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -168,27 +169,33 @@ namespace {
 
 TEST(ShutDown, ATrappedFailureSavesTheSettingsThatWereLoadedAndRemovesTheDataFolder) {
     namespace fs = std::filesystem;
-    SelectBackend(BackendKind::Recording);
-    ResetFormState();
-    ResetSettingsState();
-    const fs::path folder = fs::temp_directory_path() / ("sidebrawl-shutdown-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "temp" / "cg");
-    rt::SetProgramFolder(folder.string());
-    support::HoldProgramFolder();
-    dataBasePath = rt::ProgramFolder() + "\\temp";
-    settingsLoaded = true;
-    bgmVolume = 1234;
-    characterCount = 0;
-    EXPECT_THROW(RunScreenFrame([] { rt::Fail("a value out of range"); }), rt::EndProgram);
-    std::string start;
-    ASSERT_TRUE(rt::ReadWholeFile(folder / "start.ini", start));
-    EXPECT_EQ(start.substr(0, 6), "1234\r\n");
-    EXPECT_TRUE(fs::exists(folder / "scr.ini"));
-    EXPECT_FALSE(fs::exists(folder / "temp"));
-    ResetSettingsState();
-    ResetFormState();
-    fs::remove_all(folder);
+    // The game's own failure, and an allocation that failed: the memory is exhausted.
+    void (*const failures[])() = {[] { rt::Fail("a value out of range"); }, [] { throw std::bad_alloc(); }};
+    for (void (*const failure)() : failures) {
+        SelectBackend(BackendKind::Recording);
+        ResetFormState();
+        ResetSettingsState();
+        const fs::path folder = fs::temp_directory_path() / ("sidebrawl-shutdown-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "temp" / "cg");
+        rt::SetProgramFolder(folder.string());
+        support::HoldProgramFolder();
+        dataBasePath = rt::ProgramFolder() + "\\temp";
+        settingsLoaded = true;
+        bgmVolume = 1234;
+        characterCount = 0;
+        static void (*current)() = nullptr;
+        current = failure;
+        EXPECT_THROW(RunScreenFrame([] { current(); }), rt::EndProgram);
+        std::string start;
+        ASSERT_TRUE(rt::ReadWholeFile(folder / "start.ini", start));
+        EXPECT_EQ(start.substr(0, 6), "1234\r\n");
+        EXPECT_TRUE(fs::exists(folder / "scr.ini"));
+        EXPECT_FALSE(fs::exists(folder / "temp"));
+        ResetSettingsState();
+        ResetFormState();
+        fs::remove_all(folder);
+    }
 }
 
 }  // namespace
