@@ -5,20 +5,15 @@
 // Of the frames that type the text, each beside its goal:
 // - long_us and short_us: the whole frame on the compositor (game logic, drawing, present);
 // - ratio: long_us / short_us (goal 1.5 or less: text past the edge costs nothing to draw).
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
 
+#include "bench/HeadlessRun.h"
 #include "bench/SampleGame.h"
-#include "platform/Backend.h"
-#include "platform/DX3DM.h"
 #include "screens/KAIWA.h"
-#include "screens/Title.h"
-#include "shell/FormQV.h"
 #include "state/GameState.h"
-#include "tools/HeadlessGame.h"
 
 namespace {
 
@@ -36,9 +31,7 @@ std::string ShortLines() {
 // One run of the program: the title's start, then Enter held while the conversation lasts; the program is
 // closed when the first window has typed its text.
 struct TypingRun {
-    long lastFrame = -1;
     long typedFrames = 0;
-    bool closing = false;
     std::chrono::steady_clock::time_point last{};
     std::chrono::steady_clock::duration measured{};
 
@@ -47,19 +40,11 @@ struct TypingRun {
                dialogueWindows(1).text.size() > kTypedCharacters && typedCharCount > 0 && typingFinished == 0;
     }
 
-    void Keys() {
-        const long frame = PresentedFrameCount();
-        if (frame == lastFrame) return;  // events are also processed inside a frame
-        lastFrame = frame;
-        constexpr int kO = 'O', kEnter = 13;
-        SetInjectedKey(kO, screenMode == 2 && titleItem == 1 && frame % 20 < 2);
+    bool Keys(long frame) {
+        constexpr int kEnter = 13;
+        bench::TapQuickStart(frame);
         SetInjectedKey(kEnter, screenMode == 1 && conversationActive != 0);
-        if (((typedFrames > 0 && !Typing()) || frame > kFrameLimit) && !closing) {
-            closing = true;
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        }
+        return (typedFrames > 0 && !Typing()) || frame > kFrameLimit;
     }
 
     void Frame() {
@@ -76,21 +61,9 @@ struct TypingRun {
     }
 };
 
-TypingRun* current = nullptr;
-
 TypingRun Type(const std::filesystem::path& game) {
-    ResetPlatformState();
-    ResetKaiwaState();  // the last run's conversation is not this one's
-    StartHeadlessGame(game.string(), 1, BackendKind::Sdl);
     TypingRun run;
-    current = &run;
-    Hooks().beforeWindowEvents = [] { current->Keys(); };
-    Hooks().beforePresent = [] { current->Frame(); };
-    RunProgram();
-    SetInjectedKey(13, false);  // the next run's title would take the held key for its own
-    Hooks() = PlatformHooks{};
-    current = nullptr;
-    ResetPlatformState();
+    bench::RunHeadless(game, [&](long frame) { return run.Keys(frame); }, [&] { run.Frame(); });
     return run;
 }
 

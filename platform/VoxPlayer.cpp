@@ -5,11 +5,13 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <mutex>
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/OggStream.h"
 #include "platform/Recording.h"
 #include "platform/VoiceDecoder.h"
 #include "runtime/Paths.h"
@@ -24,6 +26,7 @@ struct Tune {
     bool loaded = false;
     int32_t handle = -1;
     Mix_Music* music = nullptr;
+    std::string stream;  // the file's Ogg pages, which the music reads from memory while it is loaded
     int loops = 1;
     int32_t volume = kFullVolume;
     bool fading = false;
@@ -89,6 +92,7 @@ void FreeMusic() {
         Mix_FreeMusic(tune.music);
     }
     tune.music = nullptr;
+    tune.stream = std::string();
 }
 
 void ReleaseLocked() {
@@ -114,24 +118,26 @@ int32_t VoxFadeVolumeAt(int32_t fromVolume, int32_t toVolume, int32_t millisecon
 int32_t VoxLoad(std::string_view gamePath) {
     std::lock_guard<std::mutex> guard(lock);
     if (tune.loaded) ReleaseLocked();
-    std::filesystem::path file = rt::MapPath(gamePath);
-    Mix_Music* music = nullptr;
+    const std::filesystem::path file = rt::MapPath(gamePath);
+    // Only the file's Ogg stream is handed on, never the junk around it: libvorbisfile would scan all of it.
+    OggStream stream = file.empty() ? OggStream{} : ReadOggStreamFile(file);
+    const bool found = !stream.bytes.empty() && stream.bytes.size() <= static_cast<size_t>(INT_MAX);
     bool playable = false;
-    if (!file.empty()) {
-        if (OnRecordingBackend()) {
-            std::string bytes;
-            playable = rt::ReadWholeFile(file, bytes) && IsPlayableOggVorbis(bytes);
-        } else if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
-            if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) music = Mix_LoadMUSType_RW(rw, MUS_OGG, 1);
-            playable = music != nullptr;
-        }
+    if (found && OnRecordingBackend()) {
+        playable = IsPlayableOggVorbis(stream.bytes);
+    } else if (found && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
+        tune.stream = std::move(stream.bytes);
+        if (SDL_RWops* rw = SDL_RWFromConstMem(tune.stream.data(), static_cast<int>(tune.stream.size())))
+            tune.music = Mix_LoadMUSType_RW(rw, MUS_OGG, 1);
+        playable = tune.music != nullptr;
     }
     int32_t handle = -1;
     if (playable) {
         handle = nextHandle++;
         tune.loaded = true;
         tune.handle = handle;
-        tune.music = music;
+    } else {
+        tune = Tune{};
     }
     if (OnRecordingBackend()) {
         SoundRecord r;

@@ -9,7 +9,10 @@
 // is recorded ("music-load", "music-loop", "music-volume", "music-play", "music-fade", "music-release").
 
 // Loads the Ogg Vorbis file at a game path (see rt::MapPath), releasing a tune still loaded. The handle,
-// 0 or more, or -1 when the file is missing or is no playable Ogg Vorbis stream.
+// 0 or more, or -1 when the file is missing or is no playable Ogg Vorbis stream. Only the file's Ogg
+// stream is played, read into memory and held while the tune is loaded (see OggStream.h: junk of up to
+// 64 KiB before its first page is skipped, anything after its last whole, valid page is never read on);
+// the recording backend checks the same bytes. A stream of 2 GiB or more is not played.
 int32_t VoxLoad(std::string_view gamePath);
 // How often the tune plays when started (the mixer's loop count; a negative count repeats for ever).
 void VoxSetLoop(int32_t handle, int32_t count);

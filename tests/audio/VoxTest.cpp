@@ -102,6 +102,16 @@ TEST_F(VoxTest, OnlyOggVorbisIsATune) {
     EXPECT_LT(musicHandle, 0);
 }
 
+TEST_F(VoxTest, OnlyTheOggStreamAmidJunkIsChecked) {
+    for (const soundfiles::JunkTune& t : soundfiles::WriteJunkTunes(folder->path / "mus")) {
+        ResetVoxState();
+        ClearRecording();
+        PlayStageMusic(t.name);
+        EXPECT_EQ(musicHandle >= 0, t.playable) << t.name;
+        EXPECT_EQ(Calls().size(), t.playable ? 5u : 1u) << t.name;
+    }
+}
+
 TEST_F(VoxTest, SilentSettingStartsSilentAndStaysSilent) {
     bgmVolume = 0;
     PlayStageMusic("sinra");

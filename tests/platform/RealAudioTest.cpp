@@ -157,6 +157,34 @@ TEST_F(RealAudioTest, OggTuneIsMixedAndFadesIn) {
     EXPECT_FALSE(Mix_PlayingMusic());
 }
 
+TEST_F(RealAudioTest, OnlyTheOggStreamAmidJunkIsPlayed) {
+    for (const soundfiles::JunkTune& t : soundfiles::WriteJunkTunes(folder->path / "mus")) {
+        PlayStageMusic(t.name);
+        EXPECT_EQ(musicHandle >= 0, t.playable) << t.name;
+        EXPECT_EQ(Mix_PlayingMusic() != 0, t.playable) << t.name;
+    }
+}
+
+// The tune after its junk is cut off plays its second to its end and starts again from its beginning.
+TEST_F(RealAudioTest, TuneFollowedByJunkPlaysToItsLastPageAndLoops) {
+    soundfiles::WriteJunkTunes(folder->path / "mus");
+    PlayStageMusic("junk-after");
+    ASSERT_GE(musicHandle, 0);
+    EXPECT_NEAR(Mix_MusicDuration(nullptr), 1.0, 0.01);
+    double furthest = 0;
+    bool startedAgain = false;
+    for (int i = 0; i < 300 && !startedAgain; ++i) {  // up to three seconds
+        SDL_Delay(10);
+        const double at = Mix_GetMusicPosition(nullptr);
+        startedAgain = at < furthest - 0.5;
+        furthest = std::max(furthest, at);
+    }
+    EXPECT_TRUE(startedAgain) << "furthest " << furthest;
+    EXPECT_LE(furthest, 1.01);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(HeardWithin2s());
+}
+
 TEST_F(RealAudioTest, WmaClipDecodesAndPlaysOnTheVoiceChannel) {
     if (!encoded) GTEST_SKIP() << "ffmpeg is needed to make the clip";
     std::string bytes;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,40 @@ inline bool EncodeTone(const std::filesystem::path& file, const std::string& cod
     std::string command = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) +
                           " -c:a " + codec + " '" + file.string() + "' < /dev/null > /dev/null 2>&1";
     return std::system(command.c_str()) == 0 && std::filesystem::exists(file);
+}
+
+// A one-second tone of seven Ogg pages (4625 bytes), kept with the tests.
+inline std::filesystem::path ToneFixture() {
+    return std::filesystem::path(SIDEBRAWL_SOURCE_DIR) / "tests/platform/fixtures/tone.ogg";
+}
+
+// Tunes made of the tone with junk around it, written into a folder as NAME.ogg, and whether the music
+// player plays each: junk after the last page is never read (2 GiB of it here, a sparse file), junk
+// before the first page is skipped while the page starts in the first 64 KiB, as libvorbisfile does.
+struct JunkTune {
+    const char* name;
+    bool playable;
+};
+inline std::vector<JunkTune> WriteJunkTunes(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder);
+    std::string tone;
+    {
+        std::ifstream in(ToneFixture(), std::ios::binary);
+        tone.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    auto write = [&](const char* name, const std::string& bytes, uintmax_t zerosAfter = 0) {
+        const fs::path file = folder / (std::string(name) + ".ogg");
+        std::ofstream(file, std::ios::binary) << bytes;
+        fs::resize_file(file, bytes.size() + zerosAfter);
+    };
+    write("junk-after", tone, uintmax_t{2} << 30);
+    write("zeros", "", uintmax_t{64} << 20);
+    write("junk-before", std::string(1000, 'x') + tone);
+    write("far-junk-before", std::string(64 * 1024, '\0') + tone);
+    write("last-page-cut", tone.substr(0, tone.size() - 10));
+    return {{"junk-after", true}, {"zeros", false}, {"junk-before", true}, {"far-junk-before", false},
+            {"last-page-cut", true}};
 }
 
 // A fresh folder under the system's temp folder, removed again by the destructor.
