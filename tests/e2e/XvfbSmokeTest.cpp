@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/GameFolder.h"
+#include "support/CaseNames.h"
 #include "support/RunProcess.h"
 
 namespace fs = std::filesystem;
@@ -243,10 +245,21 @@ Letterbox CompareLetterboxed(const PngPixels& screen, const PngPixels& frame) {
 // 1440 × 1080 between black bars, the same as the headless title: on a bare X server, where nobody carries
 // out its request for full screen, and under a window manager. The title's animated box outlines are all that
 // may differ.
-TEST(XvfbSmoke, AFullScreenWindowShowsTheWholeFrameLetterboxedWithOrWithoutAWindowManager) {
+struct Desktop {
+    const char* name;
+    bool windowManager;
+};
+void PrintTo(const Desktop& d, std::ostream* os) { *os << d.name; }
+
+class FullScreenWindow : public ::testing::TestWithParam<Desktop> {};
+
+TEST_P(FullScreenWindow, ShowsTheWholeFrameLetterboxedAsTheHeadlessTitle) {
+    const Desktop& c = GetParam();
     if (Capture("command -v Xvfb").empty() || Capture("command -v ffmpeg").empty())
         GTEST_SKIP() << "Xvfb or ffmpeg is not installed";
-    const fs::path headlessGame = MakeSampleGameCopy("xvfb-cover-headless");
+    if (c.windowManager && Capture("command -v matchbox-window-manager").empty())
+        GTEST_SKIP() << "matchbox-window-manager is not installed";
+    const fs::path headlessGame = MakeSampleGameCopy(std::string("xvfb-cover-headless-") + c.name);
     const fs::path keyFile = headlessGame.parent_path() / "keys.txt";
     std::ofstream(keyFile) << "wait titleItem 1\n60 capture title\n61 end\n";  // after the title's fade-in
     const fs::path out = headlessGame.parent_path() / "out";
@@ -256,57 +269,50 @@ TEST(XvfbSmoke, AFullScreenWindowShowsTheWholeFrameLetterboxedWithOrWithoutAWind
     ASSERT_EQ(title.width, 640);
     const uint32_t titleBackground = title.At(320, 40) & 0xFFFFFF;
 
-    struct Case {
-        const char* name;
-        bool windowManager;
-    };
-    for (const Case& c : {Case{"bare", false}, Case{"managed", true}}) {
-        SCOPED_TRACE(c.name);
-        if (c.windowManager && Capture("command -v matchbox-window-manager").empty()) {
-            std::printf("matchbox-window-manager is not installed: the managed case is left out\n");
-            continue;
-        }
-        VirtualDisplay display(650 + (c.windowManager ? 200 : 0) + getpid() % 200, "1920x1080");
-        ASSERT_TRUE(display.Up());
-        if (c.windowManager) {
-            ASSERT_TRUE(display.StartWindowManager()) << "the window manager did not start";
-        }
-        const fs::path game = MakeSampleGameCopy(std::string("xvfb-cover-") + c.name);
-        const pid_t gamePid = Spawn({(fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string()},
-                                    {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                                     "SIDEBRAWL_GAME_DIR=" + game.string()});
-        ASSERT_GT(gamePid, 0);
-        // The title is up once its background shows on the screen, wherever that is (after the start-up's
-        // progress frames); the grab after that is the one compared.
-        const fs::path shot = game.parent_path() / "screen.png";
-        auto showsTitle = [&](const PngPixels& screen) {
-            int background = 0;
-            for (int y = 0; y < screen.height; y += 16)
-                for (int x = 0; x < screen.width; x += 16)
-                    background += (screen.At(x, y) & 0xFFFFFF) == titleBackground ? 1 : 0;
-            return background > 100;
-        };
-        bool titleShown = false;
-        for (int i = 0; i < 100 && !titleShown; ++i) {
-            titleShown = showsTitle(display.Grab(shot));
-            if (!titleShown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const PngPixels screen = display.Grab(shot);
-        // The start-up's choice of renderer leaves none of llvmpipe's drawing threads behind.
-        std::string threadNames;
-        for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(gamePid) + "/task"))
-            threadNames += ReadBytes(task.path() / "comm");
-        EXPECT_EQ(threadNames.find("llvmpipe"), std::string::npos) << threadNames;
-        kill(gamePid, SIGTERM);
-        EXPECT_EQ(WaitForExit(gamePid, std::chrono::seconds(20)), 0);
-        ASSERT_TRUE(titleShown) << "the title did not appear: " << shot;
-        ASSERT_EQ(screen.width, 1920);
-        ASSERT_EQ(screen.height, 1080);
-        const Letterbox shown = CompareLetterboxed(screen, title);
-        EXPECT_EQ(shown.litBarPixels, 0) << shot;
-        EXPECT_LT(shown.framePixelsOff, 640 * 480 / 100) << shot;
+    VirtualDisplay display(650 + (c.windowManager ? 200 : 0) + getpid() % 200, "1920x1080");
+    ASSERT_TRUE(display.Up());
+    if (c.windowManager) {
+        ASSERT_TRUE(display.StartWindowManager()) << "the window manager did not start";
     }
+    const fs::path game = MakeSampleGameCopy(std::string("xvfb-cover-") + c.name);
+    const pid_t gamePid = Spawn({(fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string()},
+                                {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                 "SIDEBRAWL_GAME_DIR=" + game.string()});
+    ASSERT_GT(gamePid, 0);
+    // The title is up once its background shows on the screen, wherever that is (after the start-up's
+    // progress frames); the grab after that is the one compared.
+    const fs::path shot = game.parent_path() / "screen.png";
+    auto showsTitle = [&](const PngPixels& screen) {
+        int background = 0;
+        for (int y = 0; y < screen.height; y += 16)
+            for (int x = 0; x < screen.width; x += 16)
+                background += (screen.At(x, y) & 0xFFFFFF) == titleBackground ? 1 : 0;
+        return background > 100;
+    };
+    bool titleShown = false;
+    for (int i = 0; i < 100 && !titleShown; ++i) {
+        titleShown = showsTitle(display.Grab(shot));
+        if (!titleShown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const PngPixels screen = display.Grab(shot);
+    // The start-up's choice of renderer leaves none of llvmpipe's drawing threads behind.
+    std::string threadNames;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(gamePid) + "/task"))
+        threadNames += ReadBytes(task.path() / "comm");
+    EXPECT_EQ(threadNames.find("llvmpipe"), std::string::npos) << threadNames;
+    kill(gamePid, SIGTERM);
+    EXPECT_EQ(WaitForExit(gamePid, std::chrono::seconds(20)), 0);
+    ASSERT_TRUE(titleShown) << "the title did not appear: " << shot;
+    ASSERT_EQ(screen.width, 1920);
+    ASSERT_EQ(screen.height, 1080);
+    const Letterbox shown = CompareLetterboxed(screen, title);
+    EXPECT_EQ(shown.litBarPixels, 0) << shot;
+    EXPECT_LT(shown.framePixelsOff, 640 * 480 / 100) << shot;
 }
+
+INSTANTIATE_TEST_SUITE_P(BareOrManaged, FullScreenWindow,
+                         ::testing::Values(Desktop{"Bare", false}, Desktop{"Managed", true}),
+                         support::NamedByField());
 
 }  // namespace

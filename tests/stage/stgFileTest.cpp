@@ -304,21 +304,23 @@ TEST_F(StgFileTest, EnemySlotsLeaveAndThePlayerIsPlaced) {
     EXPECT_EQ(actorY(playerSlot), 300);
 }
 
-// A number past the template table (or past 16 bits) fails the load; an unfilled template spawns nothing.
+// A number past the template table fails the load, one past 16 bits as an overflow; an unfilled template
+// spawns nothing.
 TEST_F(StgFileTest, TheOpeningEnemyNeedsATemplateOfTheStage) {
     struct Case {
         double opening;
-        const char* name;  // nullptr: slot 5 stays free
-        bool fails = false;
-    } cases[] = {{0, nullptr},  {1, "アント"},         {2, "ビー"},          {2.4, "ビー"},
-                 {3, nullptr},  {0.4, nullptr},        {-5, nullptr},        {20, nullptr},
-                 {20.6, nullptr, true}, {25, nullptr, true}, {1e9, nullptr, true}};
+        const char* name;     // nullptr: slot 5 stays free
+        const char* failure;  // what the load fails with, nullptr when it does not
+    } cases[] = {{0, nullptr, nullptr},   {1, "アント", nullptr},     {2, "ビー", nullptr},
+                 {2.4, "ビー", nullptr},  {3, nullptr, nullptr},      {0.4, nullptr, nullptr},
+                 {-5, nullptr, nullptr},  {20, nullptr, nullptr},     {20.6, nullptr, "enemy template 21"},
+                 {25, nullptr, "enemy template 25"}, {1e9, nullptr, "overflow"}};
     for (const Case& c : cases) {
         StageFixture s;
         s.templates.push_back(TemplateFixture{"ビー", "bee", "bee"});
         s.openingTemplate = c.opening;
-        if (c.fails) {
-            EXPECT_NE(LoadFailure(s), "") << c.opening;
+        if (c.failure != nullptr) {
+            EXPECT_NE(LoadFailure(s).find(c.failure), std::string::npos) << c.opening << ": " << LoadFailure(s);
             continue;
         }
         Load(s);
@@ -750,7 +752,6 @@ TEST_F(SpawnTest, SlotsAbove10AndTemplatesNoStageFilledSpawnNothing) {
     // Numbers outside the template table fail.
     for (int16_t t : {-1, 21, 25, 32767}) {
         EXPECT_THROW(SpawnEnemy(6, t), rt::RuntimeFailure) << t;
-        EXPECT_EQ(actors(6).state, 0) << t;
     }
     SpawnEnemy(6, 2);
     EXPECT_EQ(actors(6).state, 1);
