@@ -5,20 +5,14 @@
 // Of the frames that type the text, each beside its goal:
 // - long_us and short_us: the whole frame on the compositor (game logic, drawing, present);
 // - ratio: long_us / short_us (goal 1.5 or less: text past the edge costs nothing to draw).
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "bench/SampleGame.h"
-#include "platform/Backend.h"
-#include "platform/DX3DM.h"
+#include "bench/TimedRun.h"
 #include "screens/KAIWA.h"
-#include "screens/Title.h"
-#include "shell/FormQV.h"
 #include "state/GameState.h"
-#include "tools/HeadlessGame.h"
 
 namespace {
 
@@ -33,65 +27,21 @@ std::string ShortLines() {
     return text;
 }
 
-// One run of the program: the title's start, then Enter held while the conversation lasts; the program is
-// closed when the first window has typed its text.
-struct TypingRun {
-    long lastFrame = -1;
-    long typedFrames = 0;
-    bool closing = false;
-    std::chrono::steady_clock::time_point last{};
-    std::chrono::steady_clock::duration measured{};
+bool Typing() {
+    return screenMode == 1 && conversationActive != 0 && currentDialogueWindow == 1 &&
+           dialogueWindows(1).text.size() > kTypedCharacters && typedCharCount > 0 && typingFinished == 0;
+}
 
-    static bool Typing() {
-        return screenMode == 1 && conversationActive != 0 && currentDialogueWindow == 1 &&
-               dialogueWindows(1).text.size() > kTypedCharacters && typedCharCount > 0 && typingFinished == 0;
-    }
-
-    void Keys() {
-        const long frame = PresentedFrameCount();
-        if (frame == lastFrame) return;  // events are also processed inside a frame
-        lastFrame = frame;
-        constexpr int kO = 'O', kEnter = 13;
-        SetInjectedKey(kO, screenMode == 2 && titleItem == 1 && frame % 20 < 2);
-        SetInjectedKey(kEnter, screenMode == 1 && conversationActive != 0);
-        if (((typedFrames > 0 && !Typing()) || frame > kFrameLimit) && !closing) {
-            closing = true;
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        }
-    }
-
-    void Frame() {
-        const auto now = std::chrono::steady_clock::now();
-        if (Typing()) {
-            if (typedFrames > 0) measured += now - last;
-            ++typedFrames;
-        }
-        last = now;
-    }
-
-    double MicrosecondsPerFrame() const {
-        return std::chrono::duration<double, std::micro>(measured).count() / static_cast<double>(typedFrames - 1);
-    }
-};
-
-TypingRun* current = nullptr;
-
-TypingRun Type(const std::filesystem::path& game) {
-    ResetPlatformState();
-    ResetKaiwaState();  // the last run's conversation is not this one's
-    StartHeadlessGame(game.string(), 1, BackendKind::Sdl);
-    TypingRun run;
-    current = &run;
-    Hooks().beforeWindowEvents = [] { current->Keys(); };
-    Hooks().beforePresent = [] { current->Frame(); };
-    RunProgram();
-    SetInjectedKey(13, false);  // the next run's title would take the held key for its own
-    Hooks() = PlatformHooks{};
-    current = nullptr;
-    ResetPlatformState();
-    return run;
+// The title's start, then Enter held while the conversation lasts; the program is closed when the first
+// window has typed its text.
+bench::TimedRun Type(const std::filesystem::path& game) {
+    return bench::RunTimed(
+        game,
+        [](long frame, long typed) {
+            bench::StoryKeys(frame);
+            return (typed > 0 && !Typing()) || frame > kFrameLimit;
+        },
+        Typing);
 }
 
 void BM_TypingALongLineBesideAShortOne(benchmark::State& state) {
@@ -103,16 +53,16 @@ void BM_TypingALongLineBesideAShortOne(benchmark::State& state) {
     }
     double longUs = 0, shortUs = 0, frames = 0;
     for (auto _ : state) {
-        const TypingRun shortRun = Type(shortGame);
-        const TypingRun longRun = Type(longGame);
-        if (shortRun.typedFrames < static_cast<long>(kTypedCharacters) ||
-            longRun.typedFrames < static_cast<long>(kTypedCharacters)) {
+        const bench::TimedRun shortRun = Type(shortGame);
+        const bench::TimedRun longRun = Type(longGame);
+        if (shortRun.timedFrames < static_cast<long>(kTypedCharacters) ||
+            longRun.timedFrames < static_cast<long>(kTypedCharacters)) {
             state.SkipWithError("the conversation did not type its text");
             return;
         }
         shortUs = shortRun.MicrosecondsPerFrame();
         longUs = longRun.MicrosecondsPerFrame();
-        frames = static_cast<double>(longRun.typedFrames);
+        frames = static_cast<double>(longRun.timedFrames);
     }
     state.counters["long_us"] = longUs;
     state.counters["short_us"] = shortUs;
