@@ -45,30 +45,67 @@ inline const std::filesystem::path& SampleGame() {
     return game;
 }
 
-// A copy of the sample game folder (in the scratch folder, under the name) whose opening conversation's
-// first window (line 3 of stk/stg1op.kai, a window 1 with a face on the left) shows the text instead; empty
-// when the sample game could not be made.
-inline std::filesystem::path SampleGameWithOpeningText(const std::string& name, const std::string& text) {
+// A copy of the sample game folder in the scratch folder, under the name; empty when the sample game could
+// not be made.
+inline std::filesystem::path CopyOfSampleGame(const std::string& name) {
     if (SampleGame().empty()) return {};
     const std::filesystem::path copy = Folder().root / name;
     std::filesystem::remove_all(copy);
     std::filesystem::copy(SampleGame(), copy, std::filesystem::copy_options::recursive);
-    const std::filesystem::path talk = copy / "stk" / "stg1op.kai";
-    std::string kai;
+    return copy;
+}
+
+// Line `number` (from 1) of a game text file (CR LF line ends) replaced by the text; false when the file has
+// no such line.
+inline bool ReplaceLine(const std::filesystem::path& file, int number, const std::string& text) {
+    std::string bytes;
     {
-        std::ifstream in(talk, std::ios::binary);
-        kai.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     size_t begin = 0;
-    for (int line = 1; line < 3 && begin != std::string::npos; ++line) {
-        begin = kai.find("\r\n", begin);
+    for (int line = 1; line < number && begin != std::string::npos; ++line) {
+        begin = bytes.find("\r\n", begin);
         if (begin != std::string::npos) begin += 2;
     }
-    const size_t end = begin == std::string::npos ? std::string::npos : kai.find("\r\n", begin);
-    if (end == std::string::npos) return {};
-    kai.replace(begin, end - begin, "1,\"tiaF1\",20,40,1,\"NON\",\"" + text + "\"");
-    std::ofstream(talk, std::ios::binary) << kai;
+    const size_t end = begin == std::string::npos ? std::string::npos : bytes.find("\r\n", begin);
+    if (end == std::string::npos) return false;
+    bytes.replace(begin, end - begin, text);
+    std::ofstream(file, std::ios::binary) << bytes;
+    return true;
+}
+
+// A copy of the sample game folder whose opening conversation's first window (line 3 of stk/stg1op.kai, a
+// window 1 with a face on the left) shows the text instead; empty when the sample game could not be made.
+inline std::filesystem::path SampleGameWithOpeningText(const std::string& name, const std::string& text) {
+    const std::filesystem::path copy = CopyOfSampleGame(name);
+    if (copy.empty() ||
+        !ReplaceLine(copy / "stk" / "stg1op.kai", 3, "1,\"tiaF1\",20,40,1,\"NON\",\"" + text + "\""))
+        return {};
     return copy;
+}
+
+// A copy of the sample game folder whose first stage opens with its clear conversation (line 5 of
+// stk/stg1.stg), which asks for the results and changes to the second stage: the story's start leads
+// straight to the second stage's title card with the results. A title given (in CP932) replaces the second
+// stage's (the first line of stk/stg2.stg).
+inline std::filesystem::path SampleGameAtTheResultsCard(const std::string& name, const std::string& title = "") {
+    const std::filesystem::path copy = CopyOfSampleGame(name);
+    if (copy.empty() || !ReplaceLine(copy / "stk" / "stg1.stg", 5, "\"stg1cl\"") ||
+        (!title.empty() && !ReplaceLine(copy / "stk" / "stg2.stg", 1, "\"" + title + "\"")))
+        return {};
+    return copy;
+}
+
+// The results card's game with a second stage titled 20,000 × "あ", made once per run.
+constexpr size_t kLongTitleCharacters = 20000;
+inline const std::filesystem::path& LongTitleGame() {
+    static const std::filesystem::path game = [] {
+        std::string title;
+        for (size_t i = 0; i < kLongTitleCharacters; ++i) title += "\x82\xA0";  // あ in CP932
+        return SampleGameAtTheResultsCard("long-title", title);
+    }();
+    return game;
 }
 
 // The sample game whose opening conversation first types one line of "P" and 20,000 × "a", made once per run.

@@ -5,7 +5,8 @@
 // - memory: the peak resident size (/usr/bin/time -v) of a replay that starts the story, talks through the
 //   opening conversation and fights on the first stage for 3000 frames (goal 150 MB), and of one that types
 //   an opening conversation whose first window is one line of 20,000 characters, a character a frame with
-//   a confirm key held (goal 150 MB).
+//   a confirm key held (goal 150 MB), and of one that shows the results title card of a second stage
+//   titled 20,000 × "あ" (goal 150 MB).
 // The game folders are made with the sample maker next to the benchmark programs' folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -48,6 +49,12 @@ constexpr long kPlayFrames = 3000;
 constexpr char kLongLineKeys[] =
     "wait titleItem 1\n10 O down\n12 O up\nwait conversationActive 1\n1 Enter down\nwait conversationActive 0\n";
 constexpr long kLongLineFrames = static_cast<long>(bench::kLongLineCharacters) + 2000;
+
+// The replay of the long title: into the story, Enter held through the first stage's opening, which leads to
+// the second stage's results card; the card then holds until the replay ends.
+constexpr char kLongTitleKeys[] =
+    "wait titleItem 1\n10 O down\n12 O up\nwait conversationActive 1\n1 Enter down\nwait screenMode 6\n1 Enter up\n";
+constexpr long kLongTitleFrames = 800;
 
 using bench::BuildFolder;
 using bench::Folder;
@@ -221,9 +228,14 @@ void BM_PeakMemoryOfTypingALongLine(benchmark::State& state) {
     PeakMemory(state, bench::LongLineGame(), kLongLineKeys, kLongLineFrames, kLongLineFrames);
 }
 
+void BM_PeakMemoryOfTheResultsCardWithALongTitle(benchmark::State& state) {
+    PeakMemory(state, bench::LongTitleGame(), kLongTitleKeys, kLongTitleFrames, kLongTitleFrames);
+}
+
 }  // namespace
 
 BENCHMARK(BM_StartUpSampleFolder)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpSampleFolderPlus100MiB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfAReplayIntoPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfTypingALongLine)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryOfTheResultsCardWithALongTitle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

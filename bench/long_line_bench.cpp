@@ -7,11 +7,10 @@
 // - ratio: long_us / short_us (goal 1.5 or less: text past the edge costs nothing to draw).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
-#include "bench/HeadlessRun.h"
 #include "bench/SampleGame.h"
+#include "bench/TimedRun.h"
 #include "screens/KAIWA.h"
 #include "state/GameState.h"
 
@@ -28,43 +27,21 @@ std::string ShortLines() {
     return text;
 }
 
-// One run of the program: the title's start, then Enter held while the conversation lasts; the program is
-// closed when the first window has typed its text.
-struct TypingRun {
-    long typedFrames = 0;
-    std::chrono::steady_clock::time_point last{};
-    std::chrono::steady_clock::duration measured{};
+bool Typing() {
+    return screenMode == 1 && conversationActive != 0 && currentDialogueWindow == 1 &&
+           dialogueWindows(1).text.size() > kTypedCharacters && typedCharCount > 0 && typingFinished == 0;
+}
 
-    static bool Typing() {
-        return screenMode == 1 && conversationActive != 0 && currentDialogueWindow == 1 &&
-               dialogueWindows(1).text.size() > kTypedCharacters && typedCharCount > 0 && typingFinished == 0;
-    }
-
-    bool Keys(long frame) {
-        constexpr int kEnter = 13;
-        bench::TapQuickStart(frame);
-        SetInjectedKey(kEnter, screenMode == 1 && conversationActive != 0);
-        return (typedFrames > 0 && !Typing()) || frame > kFrameLimit;
-    }
-
-    void Frame() {
-        const auto now = std::chrono::steady_clock::now();
-        if (Typing()) {
-            if (typedFrames > 0) measured += now - last;
-            ++typedFrames;
-        }
-        last = now;
-    }
-
-    double MicrosecondsPerFrame() const {
-        return std::chrono::duration<double, std::micro>(measured).count() / static_cast<double>(typedFrames - 1);
-    }
-};
-
-TypingRun Type(const std::filesystem::path& game) {
-    TypingRun run;
-    bench::RunHeadless(game, [&](long frame) { return run.Keys(frame); }, [&] { run.Frame(); });
-    return run;
+// The title's start, then Enter held while the conversation lasts; the program is closed when the first
+// window has typed its text.
+bench::TimedRun Type(const std::filesystem::path& game) {
+    return bench::RunTimed(
+        game,
+        [](long frame, long typed) {
+            bench::StoryKeys(frame);
+            return (typed > 0 && !Typing()) || frame > kFrameLimit;
+        },
+        Typing);
 }
 
 void BM_TypingALongLineBesideAShortOne(benchmark::State& state) {
@@ -76,16 +53,16 @@ void BM_TypingALongLineBesideAShortOne(benchmark::State& state) {
     }
     double longUs = 0, shortUs = 0, frames = 0;
     for (auto _ : state) {
-        const TypingRun shortRun = Type(shortGame);
-        const TypingRun longRun = Type(longGame);
-        if (shortRun.typedFrames < static_cast<long>(kTypedCharacters) ||
-            longRun.typedFrames < static_cast<long>(kTypedCharacters)) {
+        const bench::TimedRun shortRun = Type(shortGame);
+        const bench::TimedRun longRun = Type(longGame);
+        if (shortRun.timedFrames < static_cast<long>(kTypedCharacters) ||
+            longRun.timedFrames < static_cast<long>(kTypedCharacters)) {
             state.SkipWithError("the conversation did not type its text");
             return;
         }
         shortUs = shortRun.MicrosecondsPerFrame();
         longUs = longRun.MicrosecondsPerFrame();
-        frames = static_cast<double>(longRun.typedFrames);
+        frames = static_cast<double>(longRun.timedFrames);
     }
     state.counters["long_us"] = longUs;
     state.counters["short_us"] = shortUs;

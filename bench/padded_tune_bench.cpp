@@ -13,8 +13,8 @@
 #include <string>
 
 #include "audio/vox.h"
-#include "bench/HeadlessRun.h"
 #include "bench/SampleGame.h"
+#include "bench/TimedRun.h"
 #include "state/GameState.h"
 
 namespace {
@@ -44,8 +44,8 @@ struct StageStartRun {
     std::chrono::steady_clock::time_point titleLeft{}, stageStarted{};
     bool sawTitle = false, started = false;
 
-    bool Keys(long frame) {
-        bench::TapQuickStart(frame);
+    bool Keys(long frame) const {
+        bench::QuickStartKey(frame);
         return started || frame > kFrameLimit;
     }
 
@@ -67,7 +67,12 @@ struct StageStartRun {
 
 StageStartRun StartStage(const std::filesystem::path& game) {
     StageStartRun run;
-    bench::RunHeadless(game, [&](long frame) { return run.Keys(frame); }, [&] { run.Frame(); });
+    bench::RunTimed(
+        game, [&](long frame, long) { return run.Keys(frame); },
+        [&] {
+            run.Frame();
+            return false;
+        });
     return run;
 }
 

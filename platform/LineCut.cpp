@@ -23,6 +23,21 @@ uint32_t CharacterAt(std::string_view text, size_t at, size_t next) {
     return character;
 }
 
+// The byte `count` characters after `at`, or the text's end.
+size_t Skip(std::string_view text, size_t at, size_t count) {
+    for (size_t i = 0; i < count && at < text.size(); ++i) at = rt::NextCharOffset(text, at);
+    return at;
+}
+
+// The byte `count` characters before `at`, or the text's start.
+size_t Back(std::string_view text, size_t at, size_t count) {
+    for (size_t i = 0; i < count && at > 0; ++i) {
+        do --at;
+        while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+    }
+    return at;
+}
+
 }  // namespace
 
 void LineCut::SetFont(TTF_Font* font) {
@@ -30,27 +45,62 @@ void LineCut::SetFont(TTF_Font* font) {
     measured_ = {};
 }
 
-size_t LineCut::Guess(std::string_view line, int reach) const {
-    int pen = 0;
-    int past = 0;
-    for (size_t at = 0; at < line.size();) {
-        if (pen >= reach && past++ == kCharactersPastTheReach) return at;
+size_t LineCut::Reach(std::string_view line, size_t at, int reach, int slack) const {
+    for (int pen = 0; at < line.size() && pen < reach;) {
         const size_t next = rt::NextCharOffset(line, at);
         int advance = 0;
-        // The advance is rounded up; the line's layout may place the next glyph up to a pixel nearer.
         if (TTF_GlyphMetrics32(font_, CharacterAt(line, at, next), nullptr, nullptr, nullptr, nullptr, &advance) == 0)
-            pen += advance - 1;
+            pen += advance + slack;
         at = next;
     }
-    return line.size();
+    return at;
 }
 
-size_t LineCut::Longer(std::string_view line, size_t bytes) {
+int LineCut::SizeOf(std::string_view text) const {
+    int width = 0;
+    return TTF_SizeUTF8(font_, std::string(text).c_str(), &width, nullptr) == 0 ? width : 0;
+}
+
+int LineCut::Width(std::string_view line) { return WidthOf(Recent(line)); }
+
+int LineCut::WidthOf(Measured& seen) const {
+    if (seen.width < 0) seen.width = SizeOf(seen.line);
+    return seen.width;
+}
+
+// The first character is looked for by the advances counted a pixel longer each, so that it lies before the
+// margin; SDL_ttf's measures then place it exactly: the whole line's picture less the picture of the rest of
+// the line from there is where that rest begins in the whole line, its kerning with the character before and
+// a glyph that begins left of its pen position included. The last character is looked for by the advances
+// counted a pixel shorter each (the layout may place the next glyph up to a pixel nearer), and two more.
+LineCut::Span LineCut::Visible(std::string_view line, int from, int to) {
+    const int margin = 2 * TTF_FontHeight(font_);
+    const int target = from - margin;
+    const auto lastFor = [&](size_t first, int column) {
+        return Skip(line, Reach(line, first, to + margin - column, -1), kCharactersPastTheReach);
+    };
+    if (target <= 0) return Span{0, lastFor(0, 0), 0, to + margin};
+    Measured& seen = Recent(line);
+    if (!seen.spanKnown || seen.spanFrom != from || seen.spanTo != to) {
+        const int whole = WidthOf(seen);
+        size_t first = Back(line, Reach(line, 0, target, 1), kCharactersPastTheReach);
+        int column = whole - SizeOf(line.substr(first));
+        while (column > target && first > 0) {
+            first = Back(line, first, kCharactersPastTheReach);
+            column = whole - SizeOf(line.substr(first));
+        }
+        seen.span = Span{first, lastFor(first, column), column, to + margin};
+        seen.spanKnown = true;
+        seen.spanFrom = from;
+        seen.spanTo = to;
+    }
+    return seen.span;
+}
+
+size_t LineCut::Longer(std::string_view line, const Span& span) {
     size_t characters = 0;
-    for (size_t at = 0; at < bytes; at = rt::NextCharOffset(line, at)) ++characters;
-    size_t at = bytes;
-    for (size_t i = 0; i < std::max<size_t>(characters, 1) && at < line.size(); ++i) at = rt::NextCharOffset(line, at);
-    return at;
+    for (size_t at = span.first; at < span.last; at = rt::NextCharOffset(line, at)) ++characters;
+    return Skip(line, span.last, std::max<size_t>(characters, 1));
 }
 
 int LineCut::Rise(std::string_view text) const {
@@ -66,7 +116,7 @@ int LineCut::Rise(std::string_view text) const {
     return rise;
 }
 
-int LineCut::LineRise(std::string_view line) {
+LineCut::Measured& LineCut::Recent(std::string_view line) {
     auto seen = std::find_if(measured_.begin(), measured_.end(),
                              [&](const Measured& m) { return !m.line.empty() && line.starts_with(m.line); });
     if (seen == measured_.end()) {
@@ -75,15 +125,27 @@ int LineCut::LineRise(std::string_view line) {
         *seen = Measured{};
     }
     const std::string_view gained = line.substr(seen->line.size());
-    seen->rise = std::max(seen->rise, Rise(gained));
-    seen->line.append(gained);
+    if (!gained.empty()) {
+        seen->rise = std::max(seen->rise, Rise(gained));
+        seen->line.append(gained);
+        seen->width = -1;
+        seen->spanKnown = false;
+        seen->spanRiseKnown = false;
+    }
     seen->lastUse = ++uses_;
-    return seen->rise;
+    return *seen;
 }
 
-int LineCut::Drop(std::string_view line, size_t bytes) {
-    if (bytes >= line.size()) return 0;
-    return LineRise(line) - Rise(line.substr(0, bytes));
+int LineCut::Drop(std::string_view line, const Span& span) {
+    if (span.first == 0 && span.last >= line.size()) return 0;
+    Measured& seen = Recent(line);
+    if (!seen.spanRiseKnown || seen.risenFirst != span.first || seen.risenLast != span.last) {
+        seen.spanRise = Rise(line.substr(span.first, span.last - span.first));
+        seen.spanRiseKnown = true;
+        seen.risenFirst = span.first;
+        seen.risenLast = span.last;
+    }
+    return seen.rise - seen.spanRise;
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 // back buffer in memory, and a present hands that one picture to SDL, scaled to the window with black bars.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +16,7 @@
 #include "platform/Backend.h"
 #include "platform/BackendInterface.h"
 #include "platform/Compositor.h"
+#include "platform/GameFont.h"
 #include "platform/LineCut.h"
 #include "platform/TextPictureCache.h"
 #include "runtime/Failure.h"
@@ -27,19 +27,15 @@ using platform::kBackBufferHeight;
 using platform::kBackBufferWidth;
 using platform::Picture;
 
-// fontLarge, "ＭＳ Ｐ明朝" bold 13 points. At the 96 dots per inch the original ran at, 13 points are
-// 13 × 96 / 72 = 17.3 pixels, which Windows rounds to a 17-pixel em; SDL_ttf sizes fonts at 72 dots per
-// inch, so a size of 17 gives that 17-pixel em.
-constexpr const char* kFontFamily = "IPAPMincho";
-constexpr int kFontPixelSize = 17;
-
 // Rendered text lines kept for reuse: 128 of them, 8 MiB of pictures at most.
 constexpr size_t kTextCacheSize = 128;
 constexpr size_t kTextCacheBytes = size_t{8} << 20;
 
-// The picture of a line's visible part, and how much lower than the line's top it is drawn.
+// The picture of a line's visible part, how far right of the line's whole picture and how much lower than the
+// line's top it is drawn.
 struct LinePicture {
     const Picture* picture = nullptr;
+    int column = 0;
     int drop = 0;
 };
 
@@ -76,33 +72,6 @@ SDL_Window* CreateWindow(bool headless) {
     return SDL_CreateWindow("sidebrawl", area.x, area.y, area.w, area.h, flags);
 }
 
-// The font file fontconfig gives for the family, and whether it has the game's Japanese characters (without
-// the IPA fonts it answers with some other font, whose missing characters draw as boxes).
-struct FontFile {
-    std::string path;
-    bool japanese = false;
-};
-
-FontFile FindFontFile(const char* family) {
-    FontFile file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    if (pattern == nullptr) return file;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* path = nullptr;
-    FcCharSet* characters = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
-        file.path = reinterpret_cast<const char*>(path);
-        file.japanese = FcPatternGetCharSet(match, FC_CHARSET, 0, &characters) == FcResultMatch &&
-                        FcCharSetHasChar(characters, 0x3042) && FcCharSetHasChar(characters, 0x6F22);  // あ 漢
-    }
-    if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return file;
-}
-
 // Said once a run: a player without the fonts would otherwise see boxes and never learn why.
 void ReportMissingFont(const std::string& found) {
     static bool reported = false;
@@ -110,7 +79,7 @@ void ReportMissingFont(const std::string& found) {
     reported = true;
     std::fprintf(stderr, "the Japanese font %s was not found%s%s: the game's texts cannot be shown "
                  "(Debian: apt-get install fonts-ipafont-mincho)\n",
-                 kFontFamily, found.empty() ? "" : "; using ", found.c_str());
+                 platform::kGameFontFamily, found.empty() ? "" : "; using ", found.c_str());
 }
 
 // The original's virtual-key codes the game tests, from SDL's keyboard state.
@@ -185,7 +154,7 @@ private:
     void DestroyRenderer();
     void OpenFont();
     const Picture* RenderedLine(std::string_view line, uint32_t rgb);
-    LinePicture VisiblePart(std::string_view line, uint32_t rgb, int reach);
+    LinePicture VisiblePart(std::string_view line, uint32_t rgb, int from, int to);
     void DrawLine(std::string_view line, const TextRecord& text, int y);
     void PaceFrame();
 
@@ -292,9 +261,8 @@ void SdlBackendImpl::DestroyRenderer() {
 void SdlBackendImpl::OpenFont() {
     if (!ttfStarted_ && TTF_Init() == 0) ttfStarted_ = true;
     if (!ttfStarted_) return;
-    const FontFile file = FindFontFile(kFontFamily);
-    if (!file.path.empty()) font_ = TTF_OpenFont(file.path.c_str(), kFontPixelSize);
-    if (font_ != nullptr) TTF_SetFontStyle(font_, TTF_STYLE_BOLD);
+    const platform::FontFile file = platform::FindGameFont();
+    font_ = platform::OpenGameFont(file);
     lineCut_.SetFont(font_);
     if (font_ == nullptr || !file.japanese) ReportMissingFont(font_ != nullptr ? file.path : "");
 }
@@ -411,40 +379,39 @@ const Picture* SdlBackendImpl::RenderedLine(std::string_view line, uint32_t rgb)
     return textCache_.Keep(line, rgb, std::move(picture), [this] { compositor_.Finish(); });
 }
 
-// A line seen only up to `reach` pixels from its start: of a long line only its first characters are
-// rendered, as many as it takes for the picture to reach a margin past the edge. The margin covers a glyph
-// past the cut that begins left of its pen position, and the last kept glyph, which lacks its kerning with
-// the next; so the pixels seen are those of the whole line's picture, drawn lower as the whole line's
-// tallest glyph would have moved it.
-LinePicture SdlBackendImpl::VisiblePart(std::string_view line, uint32_t rgb, int reach) {
-    const int needed = reach + 2 * TTF_FontHeight(font_);
-    size_t bytes = lineCut_.Guess(line, needed);
-    const Picture* picture = RenderedLine(line.substr(0, bytes), rgb);
-    while (picture != nullptr && bytes < line.size() && picture->width < needed) {
-        bytes = platform::LineCut::Longer(line, bytes);
-        picture = RenderedLine(line.substr(0, bytes), rgb);
+// A line seen only in the columns [from, to) of its whole picture: only the characters about them are
+// rendered, with a margin past either edge (platform/LineCut), so that the pixels seen are those of the whole
+// line's picture, drawn as far right and as much lower as they lie in it.
+LinePicture SdlBackendImpl::VisiblePart(std::string_view line, uint32_t rgb, int from, int to) {
+    platform::LineCut::Span span = lineCut_.Visible(line, from, to);
+    const auto render = [&] {
+        return span.first < span.last ? RenderedLine(line.substr(span.first, span.last - span.first), rgb) : nullptr;
+    };
+    const Picture* picture = render();
+    while (picture != nullptr && span.last < line.size() && span.column + picture->width < span.reach) {
+        span.last = platform::LineCut::Longer(line, span);
+        picture = render();
     }
     if (picture == nullptr) return {};
-    return {picture, lineCut_.Drop(line, bytes)};
+    return {picture, span.column, lineCut_.Drop(line, span)};
 }
 
+// A line is placed by the width of its whole picture: a line rendered whole keeps it with its picture, any
+// other is measured without rendering it.
 void SdlBackendImpl::DrawLine(std::string_view line, const TextRecord& text, int y) {
     const platform::PixelRect clip{text.left, text.top, text.right, text.bottom};
     const uint32_t colour = (text.colour & 0xFF000000u) | 0x00FFFFFFu;
     const uint32_t rgb = text.colour & 0x00FFFFFFu;
-    if (text.centred) {
-        if (const Picture* rendered = RenderedLine(line, rgb))
-            compositor_.DrawPicture(*rendered, text.left + (text.right - text.left - rendered->width) / 2, y, colour,
-                                    clip);
-        return;
-    }
-    const int reach = std::min(text.right, kBackBufferWidth) - text.left;
-    if (reach <= 0) return;
-    const LinePicture part = VisiblePart(line, rgb, reach);
-    if (part.picture != nullptr) compositor_.DrawPicture(*part.picture, text.left, y + part.drop, colour, clip);
+    const Picture* whole = textCache_.Find(line, rgb);
+    int x = text.left;  // where the line's whole picture begins
+    if (text.centred) x += (text.right - text.left - (whole != nullptr ? whole->width : lineCut_.Width(line))) / 2;
+    const int seenLeft = std::max(text.left, 0), seenRight = std::min(text.right, kBackBufferWidth);
+    if (seenRight <= std::max(seenLeft, x)) return;
+    const LinePicture part = whole != nullptr ? LinePicture{whole} : VisiblePart(line, rgb, seenLeft - x, seenRight - x);
+    if (part.picture != nullptr) compositor_.DrawPicture(*part.picture, x + part.column, y + part.drop, colour, clip);
 }
 
-// Left and top aligned in the rectangle and clipped to it; a line ends only at CR (CR LF is one break),
+// Left (or centred) and top aligned in the rectangle and clipped to it; a line ends only at CR (CR LF is one break),
 // a lone LF is no character of its own. Text is always drawn with normal alpha blending.
 void SdlBackendImpl::DrawText(const TextRecord& text) {
     if (!open_ || font_ == nullptr) return;

@@ -1,6 +1,7 @@
 // The SDL backend, headless: pixels of the 640 × 480 back buffer, window events, keys.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "PlatformTestSupport.h"
 #include "platform/Backend.h"
 #include "platform/DX3DM.h"
+#include "platform/GameFont.h"
 #include "runtime/Failure.h"
 
 namespace {
@@ -407,50 +410,138 @@ TEST_F(SdlBackendTest, TextLinesBreakOnlyAtCarriageReturns) {
     EXPECT_EQ(drawnRows("上\n下"), oneLine);
 }
 
-// A line that crosses the right edge of its rectangle or of the back buffer shows what its whole rendering
-// shows: the same line drawn from the left edge, where all of it is seen, moved to where it is drawn. Each
-// line is drawn first without its last character, as a typewriter shows it a frame before.
-TEST_F(SdlBackendTest, ALineCrossingTheRightEdgeShowsWhatItsWholeRenderingShows) {
+// SDL_ttf's pictures of the whole lines of a text (broken at CR LF) in the game's font, as white text drawn
+// over black shows them: a line cut at an edge must show the same pixels.
+class WholeRendering {
+public:
+    WholeRendering() {
+        if (TTF_Init() == 0) font_ = platform::OpenGameFont(platform::FindGameFont());
+    }
+    ~WholeRendering() {
+        if (font_ != nullptr) TTF_CloseFont(font_);
+        TTF_Quit();
+    }
+    WholeRendering(const WholeRendering&) = delete;
+    WholeRendering& operator=(const WholeRendering&) = delete;
+
+    bool Ready() const { return font_ != nullptr; }
+    int Width(const std::string& line) const {
+        int width = 0;
+        TTF_SizeUTF8(font_, line.c_str(), &width, nullptr);
+        return width;
+    }
+
+    // The frame of the text drawn with each line's whole picture at x(line) and one line height below the
+    // last, from `top`, seen only inside the rectangle.
+    std::vector<uint32_t> Frame(const std::string& text, const std::function<int(const std::string&)>& x, int top,
+                                Rect seen) const {
+        std::vector<uint32_t> frame(static_cast<size_t>(kWidth) * kHeight, 0);
+        int y0 = top;
+        for (size_t start = 0; start <= text.size(); y0 += TTF_FontHeight(font_)) {
+            const size_t end = std::min(text.find("\r\n", start), text.size());
+            const std::string line = text.substr(start, end - start);
+            start = end + 2;
+            SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, line.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(rendered);
+            const int x0 = x(line);
+            for (int y = 0; y < argb->h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
+                for (int x = 0; x < argb->w; ++x) {
+                    if (!seen.Contains(x0 + x, y0 + y)) continue;
+                    // Normal blending of white over what is there, divided by 255 rounded to nearest.
+                    const uint32_t alpha = row[x] >> 24;
+                    uint32_t& out = frame[static_cast<size_t>(y0 + y) * kWidth + x0 + x];
+                    const uint32_t grey = (255 * alpha + (out & 0xFF) * (255 - alpha) + 127) / 255;
+                    out = grey * 0x010101u;
+                }
+            }
+            SDL_FreeSurface(argb);
+        }
+        return frame;
+    }
+
+private:
+    TTF_Font* font_ = nullptr;
+};
+
+// A line cut at an edge of its rectangle or of the back buffer, on one side or on both, shows what its whole
+// picture shows, placed where its whole width puts it: left-aligned at the rectangle's left, centred in the
+// rectangle's width. Each line is drawn first without its last character, as a typewriter shows it a frame
+// before, and then twice, the second time from what the first kept.
+TEST_F(SdlBackendTest, ALineCutAtAnEdgeShowsWhatItsWholeRenderingShows) {
+    const WholeRendering whole;
+    ASSERT_TRUE(whole.Ready());
     struct Case {
-        const char* what;
+        std::string what;
         std::string line;
         int left, right;
+        bool centred = false;
     };
     const std::string as(60, 'a');
     std::string underties = "aa";
     for (int i = 0; i < 30; ++i) underties += "‿";  // each begins 8 pixels left of its pen position
+    const std::string kerning = "AVAWAYTo Ta Wa Yo LT fi fl ffi AVAWAYTo Ta Wa Yo.";
+    const std::string kana = "漢字とかなの混じった長い行がウィンドウの右端を越える。";
+    std::string wide;  // some 3,000 pixels of kerning pairs, kana and kanji
+    for (int i = 0; i < 3; ++i) wide += kerning + kana;
     std::vector<Case> cases = {
-        {"kerning pairs and ligatures", "AVAWAYTo Ta Wa Yo LT fi fl ffi AVAWAYTo Ta Wa Yo.", 400, kWidth},
-        {"kana and kanji", "漢字とかなの混じった長い行がウィンドウの右端を越える。", 400, kWidth},
+        {"kerning pairs and ligatures", kerning, 400, kWidth},
+        {"kana and kanji", kana, 400, kWidth},
         {"a glyph past the cut that rises above the others", as + "À", 400, kWidth},
         {"the window's rectangle", as + "ÀÅ", 160, 520},
         {"its shadow", as + "ÀÅ", 159, 520},
         {"one pixel left of the edge", as, 639, kWidth},
         {"two lines", as + "\r\n" + as + "À", 400, kWidth},
+        {"left-aligned from left of the window", wide, -1500, kWidth},
+        {"centred across the window's left edge", kana, -400, 300, true},
+        {"centred across the window's right edge", kerning, 300, 1000, true},
+        {"centred in a rectangle narrower than the line", kerning, 200, 401, true},
+        {"centred past both edges of the window", wide, 20, 620, true},
+        {"centred, its end seen and its start far left of the window", wide, 300 - whole.Width(wide), 500, true},
+        {"centred, a glyph cut off on the left rises above the others", "À" + wide, 0, kWidth, true},
+        {"centred, a glyph cut off on the right rises above the others", wide + "À", 1, kWidth, true},
+        {"centred past both edges, two lines", wide + "\r\n" + kana + wide, 20, 620, true},
     };
-    // At one of these the edge falls within 8 pixels after a glyph's pen position.
+    // At some of these the edge falls within 8 pixels after a glyph's pen position, or between a kerning
+    // pair, or at a glyph rising above the others.
     for (int left = 400; left < 417; left += 4)
         cases.push_back({"glyphs that begin left of their pen position", underties, left, kWidth});
+    for (int shift = 0; shift < 24; shift += 3) {
+        cases.push_back({"centred glyphs that begin left of their pen position", underties + underties + underties,
+                         -200 + shift, 100, true});
+        cases.push_back({"centred kerning pairs", wide, -shift, kWidth - 3 * shift, true});
+        cases.push_back({"centred rising glyphs", "À" + as + "ÀÅ" + as + as + "ÀÅ" + as, -shift, 340, true});
+    }
     for (const Case& c : cases) {
-        ClearBackBuffer();
-        DrawTextLarge(c.line, kWhite, 0, 100, kWidth, 140);
-        const std::vector<uint32_t> whole = Frame();
+        const std::string where = c.what + " in " + std::to_string(c.left) + ".." + std::to_string(c.right);
+        const auto placed = [&](const std::string& line) {
+            return c.centred ? c.left + (c.right - c.left - whole.Width(line)) / 2 : c.left;
+        };
+        const std::vector<uint32_t> expected =
+            whole.Frame(c.line, placed, 100, Rect{std::max(c.left, 0), 100, std::min(c.right, kWidth), 140});
         size_t lastCharacter = c.line.size() - 1;
         while (lastCharacter > 0 && (static_cast<unsigned char>(c.line[lastCharacter]) & 0xC0) == 0x80) --lastCharacter;
         DrawTextLarge(c.line.substr(0, lastCharacter), kWhite, c.left, 100, c.right, 140);
-        ClearBackBuffer();
-        DrawTextLarge(c.line, kWhite, c.left, 100, c.right, 140);
-        const std::vector<uint32_t> cut = Frame();
-        int differing = 0, lit = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const uint32_t expected = x >= c.left && x < c.right ? At(whole, x - c.left, y) : 0;
-                differing += At(cut, x, y) != expected ? 1 : 0;
-                lit += expected != 0 ? 1 : 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            ClearBackBuffer();
+            if (c.centred) {
+                DrawTextLargeCentred(c.line, kWhite, c.left, 100, c.right, 140);
+            } else {
+                DrawTextLarge(c.line, kWhite, c.left, 100, c.right, 140);
             }
+            const std::vector<uint32_t> cut = Frame();
+            int differing = 0, lit = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const uint32_t want = expected[static_cast<size_t>(y) * kWidth + x];
+                    differing += At(cut, x, y) != want ? 1 : 0;
+                    lit += want != 0 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(differing, 0) << where << ", pass " << pass;
+            EXPECT_GT(lit, 0) << where;
         }
-        EXPECT_EQ(differing, 0) << c.what << " from " << c.left;
-        EXPECT_GT(lit, 0) << c.what << " from " << c.left;
     }
 }
 
