@@ -6,7 +6,8 @@
 //   opening conversation and fights on the first stage for 3000 frames (goal 150 MB), and of one that types
 //   an opening conversation whose first window is one line of 20,000 characters, a character a frame with
 //   a confirm key held (goal 150 MB), and of one that shows the results title card of a second stage
-//   titled 20,000 × "あ" (goal 150 MB).
+//   titled 20,000 × "あ" (goal 150 MB), and of a start-up to the title on the sample folder with a voice clip
+//   of 2 GiB (sparse) in qma/ (goal 100 MB: the clip is copied in pieces).
 // The game folders are made with the sample maker next to the benchmark programs' folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ namespace {
 
 constexpr double kStartUpGoalMs = 1000;
 constexpr double kMemoryGoalMb = 150;
+constexpr double kHugeClipGoalMb = 100;
 constexpr int kPaddingFiles = 25;
 constexpr size_t kPaddingFileSize = 4 * 1024 * 1024;  // 25 × 4 MiB = 100 MiB
 const std::string kPassword = "Daduz-Idizaz";
@@ -195,7 +197,8 @@ void BM_StartUpSampleFolder(benchmark::State& state) { StartUp(state, SampleGame
 void BM_StartUpSampleFolderPlus100MiB(benchmark::State& state) { StartUp(state, LargeGame(), true); }
 
 // The peak resident size of a replay of the key script over the frames after the start-up's progress.
-void PeakMemory(benchmark::State& state, const fs::path& game, const char* keyScript, long frames, long waitLimit) {
+void PeakMemory(benchmark::State& state, const fs::path& game, const char* keyScript, long frames, long waitLimit,
+                double goalMb = kMemoryGoalMb) {
     if (game.empty() || !fs::exists("/usr/bin/time")) {
         state.SkipWithError("no game folder or no /usr/bin/time");
         return;
@@ -216,7 +219,7 @@ void PeakMemory(benchmark::State& state, const fs::path& game, const char* keySc
         whole += run.wholeMs;
     }
     state.counters["peak_MB"] = peak;
-    state.counters["goal_MB"] = kMemoryGoalMb;
+    state.counters["goal_MB"] = goalMb;
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["whole_process_ms"] = whole / static_cast<double>(state.iterations());
 }
@@ -232,6 +235,25 @@ void BM_PeakMemoryOfTheResultsCardWithALongTitle(benchmark::State& state) {
     PeakMemory(state, bench::LongTitleGame(), kLongTitleKeys, kLongTitleFrames, kLongTitleFrames);
 }
 
+// The sample folder with a voice clip of 2 GiB that is all one hole.
+const fs::path& HugeClipGame() {
+    static const fs::path game = [] {
+        const fs::path copy = Folder().root / "huge-clip";
+        if (SampleGame().empty()) return fs::path();
+        fs::remove_all(copy);
+        fs::copy(SampleGame(), copy, fs::copy_options::recursive);
+        std::ofstream(copy / "qma" / "huge.qma").close();
+        std::error_code error;
+        fs::resize_file(copy / "qma" / "huge.qma", uintmax_t{2} << 30, error);
+        return error ? fs::path() : copy;
+    }();
+    return game;
+}
+
+void BM_PeakMemoryOfAStartUpWithAHugeVoiceClip(benchmark::State& state) {
+    PeakMemory(state, HugeClipGame(), "wait titleItem 1\n", 60, 600, kHugeClipGoalMb);
+}
+
 }  // namespace
 
 BENCHMARK(BM_StartUpSampleFolder)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -239,3 +261,4 @@ BENCHMARK(BM_StartUpSampleFolderPlus100MiB)->UseManualTime()->Iterations(3)->Uni
 BENCHMARK(BM_PeakMemoryOfAReplayIntoPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfTypingALongLine)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOfTheResultsCardWithALongTitle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryOfAStartUpWithAHugeVoiceClip)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

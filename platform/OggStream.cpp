@@ -94,7 +94,16 @@ OggStream ReadOggStream(const ReadNextBytes& read) {
     OggStream stream;
     if (start >= searched) return stream;
     size_t end = start;
-    while (const size_t page = PageSizeAt(source, end)) end += page;
+    for (size_t walked = start;;) {
+        while (const size_t page = PageSizeAt(source, walked)) end = walked += page;
+        // A damaged page: the walk goes on at the next valid page among the bytes read already, as the
+        // decoder skips what lies between; none there, and what follows is taken for junk.
+        const size_t held = source.bytes.size();
+        size_t next = walked + 1;
+        while (next + kHeaderSize <= held && PageSizeAt(source, next) == 0) ++next;
+        if (next + kHeaderSize > held) break;
+        walked = next;
+    }
     source.bytes.resize(end);
     source.bytes.erase(0, start);
     stream.start = start;

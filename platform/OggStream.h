@@ -12,8 +12,9 @@
 // starts later is no tune to it either). From there the stream runs page after page and ends before the
 // first bytes that are no whole, valid page: capture pattern "OggS", structure version 0, the header,
 // segment table and body all there and the page's checksum right. So junk after the last page, a page cut
-// short and the end of the file all end it, and a damaged page ends it where it lies (the pages after one
-// are not looked for: that search is what costs libvorbisfile a scan of all the junk).
+// short and the end of the file all end it. After a damaged page the stream goes on at the next valid page
+// found among the bytes read already (the decoder skips what lies between, as it always did); the pages are
+// looked for no further, as that search is what costs libvorbisfile a scan of all the junk.
 constexpr size_t kFirstPageWithin = 64 * 1024;
 
 struct OggStream {
