@@ -3,6 +3,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,19 @@ inline std::filesystem::path CopyOfSampleGame(const std::string& name) {
     std::filesystem::remove_all(copy);
     std::filesystem::copy(SampleGame(), copy, std::filesystem::copy_options::recursive);
     return copy;
+}
+
+// A copy of the sample game folder whose file `relative` (made empty first when missing) is longer by a hole
+// of `bytes` (zeros that take no room on the disk); empty when it could not be made.
+inline std::filesystem::path SampleGameWithFileGrownBy(const std::string& name, const std::string& relative,
+                                                       uintmax_t bytes) {
+    const std::filesystem::path copy = CopyOfSampleGame(name);
+    if (copy.empty()) return {};
+    const std::filesystem::path file = copy / relative;
+    std::ofstream(file, std::ios::binary | std::ios::app).close();
+    std::error_code error;
+    std::filesystem::resize_file(file, std::filesystem::file_size(file, error) + bytes, error);
+    return error ? std::filesystem::path() : copy;
 }
 
 // Line `number` (from 1) of a game text file (CR LF line ends) replaced by the text; false when the file has

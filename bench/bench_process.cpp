@@ -66,9 +66,8 @@ using bench::SampleGame;
 // written out; none is loaded as a picture).
 const fs::path& LargeGame() {
     static const fs::path game = [] {
-        const fs::path copy = Folder().root / "large";
-        if (SampleGame().empty()) return fs::path();
-        fs::copy(SampleGame(), copy, fs::copy_options::recursive);
+        const fs::path copy = bench::CopyOfSampleGame("large");
+        if (copy.empty()) return fs::path();
         const unsigned char salt[8] = {3, 1, 4, 1, 5, 9, 2, 6};
         std::mt19937 gen(7);
         std::string plain(kPaddingFileSize, '\0');
@@ -237,16 +236,7 @@ void BM_PeakMemoryOfTheResultsCardWithALongTitle(benchmark::State& state) {
 
 // The sample folder with a voice clip of 2 GiB that is all one hole.
 const fs::path& HugeClipGame() {
-    static const fs::path game = [] {
-        const fs::path copy = Folder().root / "huge-clip";
-        if (SampleGame().empty()) return fs::path();
-        fs::remove_all(copy);
-        fs::copy(SampleGame(), copy, fs::copy_options::recursive);
-        std::ofstream(copy / "qma" / "huge.qma").close();
-        std::error_code error;
-        fs::resize_file(copy / "qma" / "huge.qma", uintmax_t{2} << 30, error);
-        return error ? fs::path() : copy;
-    }();
+    static const fs::path game = bench::SampleGameWithFileGrownBy("huge-clip", "qma/huge.qma", uintmax_t{2} << 30);
     return game;
 }
 

@@ -26,16 +26,8 @@ const std::string kOpeningTune = "stage1";
 
 // The sample game whose opening tune is followed by 64 MiB of zeros, made once per run.
 const std::filesystem::path& PaddedTuneGame() {
-    static const std::filesystem::path game = []() -> std::filesystem::path {
-        if (bench::SampleGame().empty()) return {};
-        const std::filesystem::path copy = bench::Folder().root / "padded-tune";
-        std::filesystem::remove_all(copy);
-        std::filesystem::copy(bench::SampleGame(), copy, std::filesystem::copy_options::recursive);
-        const std::filesystem::path tune = copy / "mus" / (kOpeningTune + ".ogg");
-        std::error_code error;
-        std::filesystem::resize_file(tune, std::filesystem::file_size(tune) + kPadding, error);
-        return error ? std::filesystem::path() : copy;
-    }();
+    static const std::filesystem::path game =
+        bench::SampleGameWithFileGrownBy("padded-tune", "mus/" + kOpeningTune + ".ogg", kPadding);
     return game;
 }
 
