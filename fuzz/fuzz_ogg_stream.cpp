@@ -10,11 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const OggStream stream = ReadOggStream(bytes);
+    const platform::OggStream stream = platform::ReadOggStream(bytes);
     if (stream.bytes.empty()) return 0;
-    if (stream.start >= kFirstPageWithin || bytes.substr(stream.start, stream.bytes.size()) != stream.bytes)
+    if (stream.start >= platform::kFirstPageWithin || bytes.substr(stream.start, stream.bytes.size()) != stream.bytes)
         __builtin_trap();
-    const OggStream again = ReadOggStream(stream.bytes);
+    const platform::OggStream again = platform::ReadOggStream(stream.bytes);
     if (again.start != 0 || again.bytes != stream.bytes) __builtin_trap();
     IsPlayableOggVorbis(stream.bytes);
     return 0;

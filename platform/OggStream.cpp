@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <numeric>
+#include <system_error>
+
+#include "runtime/PlainFile.h"
+
+namespace platform {
 
 namespace {
 
@@ -122,7 +125,11 @@ OggStream ReadOggStream(std::string_view bytes) {
 }
 
 OggStream ReadOggStreamFile(const std::filesystem::path& file) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
-    if (!in) return {};
-    return ReadOggStream([&](char* into, size_t size) { return std::fread(into, 1, size, in.get()); });
+    std::error_code error;
+    const rt::PlainFile in = rt::OpenPlainFile(file, error);
+    if (error) return {};
+    // A read that fails part-way ends the file there, as its end would.
+    return ReadOggStream([&](char* into, size_t size) { return rt::ReadUpTo(in.fd.Get(), into, size, error); });
 }
+
+}  // namespace platform

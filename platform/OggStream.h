@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 // Where the stream lies: its first page begins within the first 64 KiB of the file (kFirstPageWithin),
 // exactly as far as libvorbisfile searches for it (junk before it is skipped; a file whose first page
 // starts later is no tune to it either). From there the stream runs page after page and ends before the
@@ -30,6 +32,8 @@ using ReadNextBytes = std::function<size_t(char* into, size_t size)>;
 constexpr size_t kOggReadBlock = 256 * 1024;
 OggStream ReadOggStream(const ReadNextBytes& read);
 OggStream ReadOggStream(std::string_view bytes);
-// The stream of a file (its bytes empty when the file cannot be opened or holds no stream).
+// The stream of a file (its bytes empty when the file is no plain file, cannot be read or holds no stream).
 OggStream ReadOggStreamFile(const std::filesystem::path& file);
+
+}  // namespace platform
 

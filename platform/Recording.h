@@ -71,3 +71,6 @@ SDL_Surface* RecordedPicture(int slot, TextureFilter* filter = nullptr);
 // InitDirectSound reports failure.
 void SetRecordedSoundDevice(bool present);
 bool RecordedSoundDevice();
+// A procedure the recording backend runs as it opens its device (a failure it throws is the device's), until
+// set otherwise or reset; none when null.
+void SetRecordedDeviceOpening(void (*opening)());

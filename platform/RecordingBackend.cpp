@@ -11,10 +11,13 @@ namespace {
 Recording recording;
 bool closeRequested = false;
 bool soundDevice = true;
+void (*deviceOpening)() = nullptr;
 
 class RecordingBackendImpl final : public platform::GraphicsBackend {
 public:
-    void OpenDevice() override {}
+    void OpenDevice() override {
+        if (deviceOpening != nullptr) deviceOpening();
+    }
     void CloseDevice() override {}
 
     void Reset() override {
@@ -22,6 +25,7 @@ public:
         recording = Recording{};
         closeRequested = false;
         soundDevice = true;
+        deviceOpening = nullptr;
     }
 
     bool StorePicture(int slot, SDL_Surface* picture, TextureFilter filter) override {
@@ -90,3 +94,4 @@ void RequestRecordedWindowClose() { closeRequested = true; }
 SDL_Surface* RecordedPicture(int slot, TextureFilter* filter) { return Backend().Picture(slot, filter); }
 void SetRecordedSoundDevice(bool present) { soundDevice = present; }
 bool RecordedSoundDevice() { return soundDevice; }
+void SetRecordedDeviceOpening(void (*opening)()) { deviceOpening = opening; }

@@ -118,9 +118,8 @@ int32_t VoxFadeVolumeAt(int32_t fromVolume, int32_t toVolume, int32_t millisecon
 int32_t VoxLoad(std::string_view gamePath) {
     std::lock_guard<std::mutex> guard(lock);
     if (tune.loaded) ReleaseLocked();
-    const std::filesystem::path file = rt::MapPath(gamePath);
     // Only the file's Ogg stream is handed on, never the junk around it: libvorbisfile would scan all of it.
-    OggStream stream = file.empty() ? OggStream{} : ReadOggStreamFile(file);
+    platform::OggStream stream = platform::ReadOggStreamFile(rt::MapPath(gamePath));
     const bool found = !stream.bytes.empty() && stream.bytes.size() <= static_cast<size_t>(INT_MAX);
     bool playable = false;
     if (found && OnRecordingBackend()) {

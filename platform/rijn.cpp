@@ -6,7 +6,6 @@
 #include <openssl/evp.h>
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "runtime/Paths.h"
+#include "runtime/PlainFile.h"
 
 namespace fs = std::filesystem;
 
@@ -34,11 +34,6 @@ using KeyIv = std::array<unsigned char, kKeySize + kIvSize>;
 
 // Cached derivations, by salt bytes followed by the password.
 std::map<std::string, KeyIv> derivedKeys;
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 struct CipherContextFree {
     void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
@@ -69,31 +64,25 @@ bool DeriveKeyIv(const unsigned char* salt, const std::string& password, KeyIv& 
 }
 
 // Runs AES-256-CBC with PKCS#7 padding over the rest of in, appending to out.
-bool RunCipher(FILE* in, int out, const KeyIv& keyIv, bool encrypt) {
+bool RunCipher(int in, int out, const KeyIv& keyIv, bool encrypt) {
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, keyIv.data(), keyIv.data() + kKeySize,
                                   encrypt ? 1 : 0) != 1)
         return false;
     std::vector<unsigned char> inBuf(kChunkSize);
     std::vector<unsigned char> outBuf(kChunkSize + kIvSize);
-    for (;;) {
-        size_t got = std::fread(inBuf.data(), 1, inBuf.size(), in);
-        if (got == 0) break;
+    std::error_code error;
+    for (size_t got = inBuf.size(); got == inBuf.size();) {
+        got = rt::ReadUpTo(in, reinterpret_cast<char*>(inBuf.data()), inBuf.size(), error);
+        if (error) return false;
         int produced = 0;
         if (EVP_CipherUpdate(ctx.get(), outBuf.data(), &produced, inBuf.data(), static_cast<int>(got)) != 1)
             return false;
         if (!rt::WriteAll(out, Bytes(outBuf, produced))) return false;
     }
-    if (std::ferror(in)) return false;
     int produced = 0;
     if (EVP_CipherFinal_ex(ctx.get(), outBuf.data(), &produced) != 1) return false;
     return rt::WriteAll(out, Bytes(outBuf, produced));
-}
-
-FilePtr OpenRegularFile(const fs::path& path) {
-    std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(path, ec)) return nullptr;  // never a folder or a pipe
-    return FilePtr(std::fopen(path.c_str(), "rb"));
 }
 
 bool Finish(bool ok) {
@@ -105,26 +94,26 @@ bool Finish(bool ok) {
 
 bool DecryptFile(const std::string& sourceGamePath, const rt::Folder& destinationFolder,
                  const std::string& destinationName, const std::string& password) {
-    FilePtr in = OpenRegularFile(rt::MapPath(sourceGamePath));
-    if (!in) return false;
+    std::error_code error;
+    const rt::PlainFile in = rt::OpenPlainFile(rt::MapPath(sourceGamePath), error);
+    if (error) return false;
     unsigned char header[sizeof kMagic + kSaltSize];
-    if (std::fread(header, 1, sizeof header, in.get()) != sizeof header) return false;
+    if (rt::ReadUpTo(in.fd.Get(), reinterpret_cast<char*>(header), sizeof header, error) != sizeof header) return false;
     if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return false;
     KeyIv keyIv;
     if (!DeriveKeyIv(header + sizeof kMagic, password, keyIv)) return Finish(false);
-    std::error_code error;
     bool ok = destinationFolder.WriteWhole(
-        destinationName, [&](int out) { return RunCipher(in.get(), out, keyIv, false); }, error);
+        destinationName, [&](int out) { return RunCipher(in.fd.Get(), out, keyIv, false); }, error);
     OPENSSL_cleanse(keyIv.data(), keyIv.size());
     return Finish(ok);
 }
 
 bool EncryptFile(const std::string& sourcePath, const std::string& destinationPath, const std::string& password,
                  const unsigned char salt[8]) {
-    FilePtr in = OpenRegularFile(fs::path(sourcePath));
-    if (!in) return false;
-    const fs::path destination(destinationPath);
     std::error_code error;
+    const rt::PlainFile in = rt::OpenPlainFile(sourcePath, error);
+    if (error) return false;
+    const fs::path destination(destinationPath);
     const rt::Folder folder = rt::Folder::Open(destination.has_parent_path() ? destination.parent_path() : ".", error);
     if (error) return false;
     KeyIv keyIv;
@@ -133,7 +122,7 @@ bool EncryptFile(const std::string& sourcePath, const std::string& destinationPa
         std::string(kMagic, sizeof kMagic) + std::string(reinterpret_cast<const char*>(salt), kSaltSize);
     bool ok = folder.WriteWhole(
         destination.filename().string(),
-        [&](int out) { return rt::WriteAll(out, header) && RunCipher(in.get(), out, keyIv, true); }, error);
+        [&](int out) { return rt::WriteAll(out, header) && RunCipher(in.fd.Get(), out, keyIv, true); }, error);
     OPENSSL_cleanse(keyIv.data(), keyIv.size());
     return Finish(ok);
 }

@@ -17,15 +17,18 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
-bool DataFileReader::Open(std::string_view gamePath) {
+bool DataFileReader::Open(std::string_view gamePath, std::error_code* error) {
     std::string bytes;
-    if (!ReadWholeFile(MapPath(gamePath), bytes)) return false;
+    if (!ReadWholeFile(MapPath(gamePath), bytes, error)) return false;
     SetBytes(bytes);
     return true;
 }
 
 void DataFileReader::OpenOrFail(std::string_view gamePath) {
-    if (!Open(gamePath)) Fail("file not found: " + ShownPath(gamePath));
+    std::error_code error;
+    if (Open(gamePath, &error)) return;
+    if (error == std::errc::no_such_file_or_directory) Fail("file not found: " + ShownPath(gamePath));
+    Fail("cannot read " + ShownPath(gamePath) + ": " + error.message());
 }
 
 void DataFileReader::SetBytes(std::string_view cp932) {

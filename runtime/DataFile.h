@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace rt {
 
@@ -16,9 +17,10 @@ struct TextItem {
 class DataFileReader {
 public:
     DataFileReader() = default;
-    // Opens a game path (see MapPath); false when the file is missing or unreadable.
-    bool Open(std::string_view gamePath);
-    // Opens a game path; a missing file is a run-time failure ("file not found").
+    // Opens a game path (see MapPath); false when the file is missing or cannot be read, error then telling why.
+    bool Open(std::string_view gamePath, std::error_code* error = nullptr);
+    // Opens a game path; a file that is missing ("file not found: PATH") or cannot be read ("cannot read PATH:
+    // the system's reason") is a run-time failure.
     void OpenOrFail(std::string_view gamePath);
     // Reads from CP932 bytes already in memory.
     void SetBytes(std::string_view cp932);

@@ -30,11 +30,12 @@ bool IsEntryName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-// Copies the `size` bytes of the file `from` to `to` extent by extent of its data, leaving its holes holes.
+// Copies the `size` bytes of the file `from` to `to` extent by extent of its data, leaving its holes holes. A
+// file that has less than that to give fails (ENODATA): it is never padded out to the size.
 bool CopyData(int from, int to, off_t size) {
     for (off_t at = 0; at < size;) {
         off_t data = ::lseek(from, at, SEEK_DATA);
-        if (data < 0 && errno == ENXIO) break;  // nothing but a hole to the end
+        if (data < 0 && errno == ENXIO) break;  // nothing but a hole to the end, or the file has shrunk
         off_t hole = data < 0 ? size : ::lseek(from, data, SEEK_HOLE);
         if (data < 0) data = at;  // a file system that cannot tell: all of it is data
         if (hole < 0 || hole > size) hole = size;
@@ -42,6 +43,12 @@ bool CopyData(int from, int to, off_t size) {
             !CopyAll(from, to, static_cast<uint64_t>(hole - data)))
             return false;
         at = hole;
+    }
+    struct stat status{};
+    if (::fstat(from, &status) != 0) return false;
+    if (status.st_size < size) {  // the holes at its end are gone
+        errno = ENODATA;
+        return false;
     }
     return ::ftruncate(to, size) == 0;
 }
@@ -53,20 +60,6 @@ mode_t EntryType(int folder, const char* name) {
 }
 }  // namespace
 
-Folder::~Folder() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-Folder::Folder(Folder&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
 Folder Folder::Open(const std::filesystem::path& path, std::error_code& error) {
     const int fd = ::open(path.c_str(), kFolderFlags);
     error = fd < 0 ? LastError() : std::error_code();
@@ -74,16 +67,16 @@ Folder Folder::Open(const std::filesystem::path& path, std::error_code& error) {
 }
 
 Folder Folder::OpenSubFolder(const std::string& name, std::error_code& error) const {
-    const int fd = ::openat(fd_, name.c_str(), kFolderFlags | O_NOFOLLOW);
+    const int fd = ::openat(Fd(), name.c_str(), kFolderFlags | O_NOFOLLOW);
     error = fd < 0 ? LastError() : std::error_code();
     // The system reports a link refused here as not a folder.
-    if (error.value() == ENOTDIR && EntryType(fd_, name.c_str()) == S_IFLNK)
+    if (error.value() == ENOTDIR && EntryType(Fd(), name.c_str()) == S_IFLNK)
         error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
     return Folder(fd);
 }
 
 Folder Folder::MakeSubFolder(const std::string& name, std::error_code& error) const {
-    const int makeError = ::mkdirat(fd_, name.c_str(), 0777) == 0 ? 0 : errno;
+    const int makeError = ::mkdirat(Fd(), name.c_str(), 0777) == 0 ? 0 : errno;
     Folder sub = OpenSubFolder(name, error);
     // A folder that is there already is no hindrance; one that is missing reports why it was not made.
     if (error.value() == ENOENT && makeError != 0) error = std::error_code(makeError, std::generic_category());
@@ -93,14 +86,14 @@ Folder Folder::MakeSubFolder(const std::string& name, std::error_code& error) co
 }
 
 bool Folder::Writable(std::error_code& error) const {
-    const bool writable = ::faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) == 0;
+    const bool writable = ::faccessat(Fd(), ".", W_OK | X_OK, AT_EACCESS) == 0;
     error = writable ? std::error_code() : LastError();
     return writable;
 }
 
 bool Folder::IsEntryOf(const Folder& parent, const std::string& name) const {
     struct stat mine{}, entry{};
-    return ::fstat(fd_, &mine) == 0 && ::fstatat(parent.fd_, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+    return ::fstat(Fd(), &mine) == 0 && ::fstatat(parent.Fd(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
            S_ISDIR(entry.st_mode) && entry.st_dev == mine.st_dev && entry.st_ino == mine.st_ino;
 }
 
@@ -111,45 +104,46 @@ bool Folder::WriteWhole(const std::string& name, const std::function<bool(int fd
         return false;
     }
     const std::string temp = name + ".tmp";
-    if (EntryType(fd_, temp.c_str()) == S_IFREG) ::unlinkat(fd_, temp.c_str(), 0);
-    const int fd = ::openat(fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    if (EntryType(Fd(), temp.c_str()) == S_IFREG) ::unlinkat(Fd(), temp.c_str(), 0);
+    Descriptor file(::openat(Fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!file.IsOpen()) {
         error = LastError();
         return false;
     }
+    // The temporary file goes on every way out but its rename into place, a failure thrown by fill too.
+    struct Removal {
+        int folder;
+        const std::string& name;
+        bool kept = false;
+        ~Removal() {
+            if (!kept) ::unlinkat(folder, name.c_str(), 0);
+        }
+    } removal{Fd(), temp};
     errno = 0;
-    bool ok = fill(fd);
+    bool ok = fill(file.Get());
     if (!ok) error = LastError();
-    if (::close(fd) != 0 && ok) {
+    if (!file.Close() && ok) {
         error = LastError();
         ok = false;
     }
-    if (ok && ::renameat(fd_, temp.c_str(), fd_, name.c_str()) != 0) {
+    if (ok && ::renameat(Fd(), temp.c_str(), Fd(), name.c_str()) != 0) {
         error = LastError();
         ok = false;
     }
     if (ok) error.clear();
-    else ::unlinkat(fd_, temp.c_str(), 0);
+    removal.kept = ok;
     return ok;
 }
 
 bool Folder::CopyIn(const std::filesystem::path& source, const std::string& name, std::error_code& error) const {
-    // Opened without waiting, so a pipe standing there is refused, not waited on.
-    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (from < 0) {
-        error = LastError();
-        return false;
-    }
-    struct stat status{};
-    bool ok = ::fstat(from, &status) == 0 && S_ISREG(status.st_mode);
-    if (!ok) error = std::make_error_code(std::errc::invalid_argument);
-    ok = ok && WriteWhole(name, [&](int to) { return CopyData(from, to, status.st_size); }, error);
-    ::close(from);
-    return ok;
+    const PlainFile from = OpenPlainFile(source, error);  // a pipe standing there is refused, not waited on
+    if (error) return false;
+    return WriteWhole(
+        name, [&](int to) { return CopyData(from.fd.Get(), to, static_cast<off_t>(from.size)); }, error);
 }
 
 void Folder::ForEachEntry(const std::function<bool(const char* name)>& visit) const {
-    const int listed = ::dup(fd_);
+    const int listed = ::dup(Fd());
     if (listed < 0) return;
     DIR* dir = ::fdopendir(listed);
     if (dir == nullptr) {
@@ -163,7 +157,7 @@ void Folder::ForEachEntry(const std::function<bool(const char* name)>& visit) co
 }
 
 std::string Folder::Spelling(const std::string& name) const {
-    if (!IsEntryName(name) || EntryType(fd_, name.c_str()) != 0) return name;
+    if (!IsEntryName(name) || EntryType(Fd(), name.c_str()) != 0) return name;
     const std::string wanted = LowerAscii(name);
     std::string found = name;
     ForEachEntry([&](const char* entry) {
@@ -176,21 +170,21 @@ std::string Folder::Spelling(const std::string& name) const {
 
 void Folder::RemoveFiles() const {
     ForEachEntry([this](const char* name) {
-        const mode_t type = EntryType(fd_, name);
-        if (type != 0 && type != S_IFDIR) ::unlinkat(fd_, name, 0);
+        const mode_t type = EntryType(Fd(), name);
+        if (type != 0 && type != S_IFDIR) ::unlinkat(Fd(), name, 0);
         return true;
     });
 }
 
 void Folder::RemoveFolderOrLink(const std::string& name) const {
-    const mode_t type = EntryType(fd_, name.c_str());
-    if (type == S_IFDIR) ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR);
-    else if (type == S_IFLNK) ::unlinkat(fd_, name.c_str(), 0);
+    const mode_t type = EntryType(Fd(), name.c_str());
+    if (type == S_IFDIR) ::unlinkat(Fd(), name.c_str(), AT_REMOVEDIR);
+    else if (type == S_IFLNK) ::unlinkat(Fd(), name.c_str(), 0);
 }
 
 bool Folder::TryLock(std::error_code& error) const {
     error.clear();
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (::flock(Fd(), LOCK_EX | LOCK_NB) == 0) return true;
     if (errno != EWOULDBLOCK) error = LastError();
     return false;
 }
@@ -207,32 +201,38 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 bool CopyAll(int from, int to, uint64_t length) {
+    const bool toTheEnd = length == kToTheEnd;
     constexpr uint64_t kPiece = uint64_t{1} << 20;
     while (length > 0) {
         errno = 0;
         const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, std::min(length, kPiece), 0);
-        if (copied == 0) return true;
         if (copied > 0) {
             length -= static_cast<uint64_t>(copied);
             continue;
         }
-        if (errno == EINTR) continue;
-        // The kernel cannot copy between these two (another file system, a kind of file it does not copy):
-        // the rest through a buffer.
-        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) break;
+        if (copied < 0 && errno == EINTR) continue;
+        // The kernel did not copy: the end of the file, or a kind of file it copies nothing from (some give 0
+        // for that), or it cannot copy between these two (another file system): the rest is read, which tells.
+        if (copied == 0 || errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) break;
         return false;
     }
+    if (length == 0) return true;
     std::vector<char> buffer(256 * 1024);
     while (length > 0) {
-        errno = 0;
-        const ssize_t got = ::read(from, buffer.data(), static_cast<size_t>(std::min<uint64_t>(length, buffer.size())));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        if (!WriteAll(to, std::string_view(buffer.data(), static_cast<size_t>(got)))) return false;
-        length -= static_cast<uint64_t>(got);
+        std::error_code failed;
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(length, buffer.size()));
+        const size_t got = ReadUpTo(from, buffer.data(), wanted, failed);
+        if (failed) {
+            errno = failed.value();
+            return false;
+        }
+        if (!WriteAll(to, std::string_view(buffer.data(), got))) return false;
+        length -= got;
+        if (got < wanted) break;  // the end of the file
     }
-    return true;
+    if (length == 0 || toTheEnd) return true;
+    errno = ENODATA;  // the file ended early: it changed while it was copied
+    return false;
 }
 
 }  // namespace rt

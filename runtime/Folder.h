@@ -9,16 +9,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "runtime/PlainFile.h"
+
 namespace rt {
 
 class Folder {
 public:
     Folder() = default;
-    ~Folder();
-    Folder(Folder&& other) noexcept;
-    Folder& operator=(Folder&& other) noexcept;
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
 
     // Opens a folder by its path; links on the way to it are followed (the path is the user's choice).
     static Folder Open(const std::filesystem::path& path, std::error_code& error);
@@ -47,9 +44,11 @@ public:
     // removed, and error holds why. `name` is one entry of this folder: no "/", not "." or "..".
     bool WriteWhole(const std::string& name, const std::function<bool(int fd)>& fill, std::error_code& error) const;
 
-    // Writes the file `name` as WriteWhole does, as a copy of the plain file at `source` (read by its path,
-    // links followed), in bounded pieces however large it is. Only the file's data is copied: its holes stay
-    // holes, so a sparse file costs no more than its data.
+    // Writes the file `name` as WriteWhole does, as a copy of the plain file at `source` (opened by its path,
+    // links followed, as OpenPlainFile opens it), in bounded pieces however large it is. Only the file's data is
+    // copied: its holes stay holes, so a sparse file costs no more than its data. The copy is of the size the
+    // file had when it was opened: a file that gives fewer bytes than that (it shrank while it was copied, or it
+    // claims more than it holds) fails with ENODATA and leaves nothing.
     bool CopyIn(const std::filesystem::path& source, const std::string& name, std::error_code& error) const;
 
     // Removes every entry that is not a folder (a link itself, never what it points at).
@@ -61,21 +60,24 @@ public:
     // (error is then clear) or the lock failed (error holds why). Held until the folder is closed.
     bool TryLock(std::error_code& error) const;
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.IsOpen(); }
 
 private:
     explicit Folder(int fd) : fd_(fd) {}
+    int Fd() const { return fd_.Get(); }
     // Calls visit with each entry's name (".", ".." too) until it returns false.
     void ForEachEntry(const std::function<bool(const char* name)>& visit) const;
-    int fd_ = -1;
+    Descriptor fd_;
 };
 
 // Writes all the bytes to the descriptor; false (errno telling why) when a write failed.
 bool WriteAll(int fd, std::string_view bytes);
 
-// Copies the file `from` from where it stands to the descriptor `to`, `length` bytes or up to the file's end,
-// in bounded pieces however large it is: by the kernel (copy_file_range) where it serves, else through a
-// buffer of a few hundred KiB. False (errno telling why) when a read or a write failed.
-bool CopyAll(int from, int to, uint64_t length = UINT64_MAX);
+// Copies the file `from` from where it stands to the descriptor `to`: `length` bytes, or everything up to the
+// file's end when no length is given, in bounded pieces however large it is: by the kernel (copy_file_range)
+// where it serves, else through a buffer of a few hundred KiB made only then. False (errno telling why) when
+// a read or a write failed, or with ENODATA when the file ended before `length` bytes.
+constexpr uint64_t kToTheEnd = UINT64_MAX;
+bool CopyAll(int from, int to, uint64_t length = kToTheEnd);
 
 }  // namespace rt

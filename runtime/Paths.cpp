@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "runtime/PlainFile.h"
 #include "runtime/Text.h"
 
 namespace fs = std::filesystem;
@@ -120,18 +120,20 @@ bool FileExists(std::string_view gamePath) {
     return !p.empty() && fs::is_regular_file(p, ec);
 }
 
-bool ReadWholeFile(const fs::path& path, std::string& bytes) {
-    if (path.empty()) return false;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+bool ReadWholeFile(const fs::path& path, std::string& bytes, std::error_code* error) {
+    std::error_code failed;
+    const PlainFile file = OpenPlainFile(path, failed);
     std::string read;
-    if (const uintmax_t size = fs::file_size(path, ec); !ec) read.reserve(size);  // no room: fails at once
-    std::vector<char> piece(1 << 16);
-    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
-        read.append(piece.data(), static_cast<size_t>(in.gcount()));
-    if (in.bad()) return false;
+    if (!failed) {
+        read.reserve(file.size);  // no room: fails at once
+        std::vector<char> piece(1 << 16);
+        for (size_t got = piece.size(); got == piece.size() && !failed;) {
+            got = ReadUpTo(file.fd.Get(), piece.data(), piece.size(), failed);
+            read.append(piece.data(), got);
+        }
+    }
+    if (error != nullptr) *error = failed;
+    if (failed) return false;
     bytes = std::move(read);
     return true;
 }

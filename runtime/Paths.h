@@ -41,8 +41,9 @@ std::string ShownPath(std::string_view gamePath);
 
 bool FileExists(std::string_view gamePath);
 
-// Reads a whole file; false when it is missing or unreadable.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+// Reads a whole plain file (see OpenPlainFile), to its end; false when it is missing, no plain file or cannot
+// be read, error then telling why.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::error_code* error = nullptr);
 
 // Writes the file `name` of an open folder whole or not at all (see Folder::WriteWhole), written to the disk
 // before it is renamed into place, so an interrupted or failed write never leaves a half-written file. A

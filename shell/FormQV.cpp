@@ -117,12 +117,13 @@ int RunProgram() {
 }
 
 void Form_Load() {
-    InitDirect3D();
-    LockGameFolder();
-    ShowMouseCursor(false);
-    // A data folder that cannot be made, or settings or fixed pictures that cannot be read, end the start-up
-    // without the shut-down.
+    // Whatever fails before the main loop (the device, the folder's lock, a data folder that cannot be made,
+    // settings or fixed pictures that cannot be read, memory that runs out anywhere there) ends the start-up
+    // with its report and without the shut-down.
     try {
+        InitDirect3D();
+        LockGameFolder();
+        ShowMouseCursor(false);
         PrepareDataFolders();
         DecryptArchiveFolders();
         rt::SeedRandomFromClock();
@@ -131,7 +132,7 @@ void Form_Load() {
             ShutDownAndEnd(kExitStartupFailure);
         }
         Shoki();
-    } catch (const std::exception& failure) {  // a failed allocation too
+    } catch (const std::exception& failure) {
         EndAtStartUp(rt::FailureText(failure));
     }
     RunMainLoop();

@@ -1,18 +1,22 @@
 // Bad data of every kind through the replay driver on a copy of the sample game: for start.ini, scr.ini, a
 // motion script, a frame-animation list, a particle definition, a stage file, a conversation, a picture of
 // qvcg and a sound of qvdef, the file missing, empty, cut short, holding an item of the wrong type and
-// going past a limit. The program either goes on (optional data) or ends once through the shut-down (its
-// report, the data folder removed, both settings files saved as they were loaded), or, for the settings
-// files themselves, ends at start-up untrapped, writing nothing and leaving the data folder.
+// going past a limit; and for those, the tunes, the progress backdrop and a voice clip, a FIFO or a folder
+// standing in the file's place. The program either goes on (optional data) or ends once through the
+// shut-down (its report, the data folder removed, both settings files saved as they were loaded), or, for
+// the settings files themselves, ends at start-up untrapped, writing nothing and leaving the data folder;
+// each run within its time, never waiting on what it reads.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -67,7 +71,8 @@ KeyedRun RunFor(Reach reach) {
 
 // ---- Spoiling a file of the game copy ----
 
-std::string Read(const fs::path& file) { return ReadBytes(file); }
+// What stands in a file's place (a FIFO) is never opened by the test either.
+std::string Read(const fs::path& file) { return fs::is_regular_file(file) ? ReadBytes(file) : ""; }
 void Write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 std::string Repeated(const std::string& line, int times) {
@@ -130,10 +135,11 @@ constexpr const char* kPicture = "qvcg/bg-t1-main.rpg";  // the first stage's ma
 constexpr const char* kSound = "qvdef/comm1.rwv";         // the title cursor's click
 
 struct Case {
-    const char* name;
+    std::string name;
     Reach reach;
     std::function<void(const fs::path& game)> spoil;
-    int status;  // 0: the run goes on to its end
+    int status;          // 0: the run goes on to its end
+    std::string report = "";  // what the report says of the failure, when it is pinned
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -259,6 +265,56 @@ const Case kCases[] = {
      [](const fs::path& g) { Encipher(g, kSound, PatchedWave(g, kSound, 24, 1)); }, 0},
 };
 
+// What can stand in a file's place and is no file: a FIFO that no one writes, and a folder. Each ends as that
+// file's failure ends, the system's reason in the report of a file that is required.
+struct StandIn {
+    const char* name;
+    const char* reason;
+    void (*make)(const fs::path& file);
+};
+constexpr StandIn kStandIns[] = {
+    {"Fifo", "not a plain file", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0) << f; }},
+    {"Folder", "Is a directory", [](const fs::path& f) { fs::create_directory(f); }},
+};
+struct StoodInFor {
+    const char* name;
+    const char* file;
+    Reach reach;
+    int status;
+    bool reported;  // the report names the file and the reason
+};
+constexpr StoodInFor kStoodInFor[] = {
+    {"StartIni", kStart, Reach::StartUp, kExitStartupFailure, true},
+    {"ScrIni", kScores, Reach::StartUp, kExitStartupFailure, true},
+    {"Motion", kMotion, Reach::StageStart, 0, false},
+    {"List", kList, Reach::StageFight, 0, false},
+    {"Particles", kParticles, Reach::TitleMenu, kExitTrappedFailure, true},
+    {"Stage", kStage, Reach::StageStart, kExitTrappedFailure, true},
+    {"Talk", kTalk, Reach::StageStart, kExitTrappedFailure, true},
+    {"PictureArchive", kPicture, Reach::StageStart, kExitTrappedFailure, false},  // the picture is missing
+    {"SoundArchive", kSound, Reach::TitleMenu, 0, false},
+    {"TitleTune", "mus/sinra.ogg", Reach::TitleMenu, 0, false},  // silent
+    {"StageTune", "mus/stage1.ogg", Reach::StageStart, 0, false},
+    {"Backdrop", "mus/tit.qvt", Reach::StartUp, 0, false},
+    {"VoiceClip", "qma/v1cl01.qma", Reach::StageStart, 0, false},
+};
+
+std::vector<Case> AllCases() {
+    std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+    for (const StoodInFor& file : kStoodInFor) {
+        for (const StandIn& standIn : kStandIns) {
+            const std::string report = file.reported ? "/" + std::string(file.file) + ": " + standIn.reason : "";
+            cases.push_back({file.name + std::string("As") + standIn.name, file.reach,
+                             [file, standIn](const fs::path& g) {
+                                 fs::remove(g / file.file);
+                                 standIn.make(g / file.file);
+                             },
+                             file.status, report});
+        }
+    }
+    return cases;
+}
+
 // A top-level number of the state dump, or of one slot ("slots" entry), as text.
 std::string SlotField(const std::string& state, int slot, const std::string& field) {
     const size_t at = state.find("{\"slot\": " + std::to_string(slot) + ",");
@@ -274,6 +330,10 @@ size_t Count(const std::string& text, const std::string& what) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
 }
+
+// Every run is bounded: one that hangs is killed and fails as such.
+const std::string kWithinItsTime = "timeout -k 10 120";
+constexpr int kTimedOut = 124;
 
 class BadData : public ::testing::TestWithParam<Case> {};
 
@@ -296,11 +356,16 @@ TEST_P(BadData, GoesOnOrEndsOnceThroughTheShutDownWithTheSettingsWhole) {
     std::ofstream(keys) << "wait titleItem 1\n" << run.keys;
     const int status = RunReplay(game, out,
                                  "--keys '" + keys.string() + "' --state --wait-limit 600 --frames " +
-                                     std::to_string(ProgressFrames(game) + run.frames));
+                                     std::to_string(ProgressFrames(game) + run.frames),
+                                 kWithinItsTime);
     const std::string state = Read(out / "state.json");
     const std::string report = Read(out.string() + ".stderr");
 
+    ASSERT_NE(status, kTimedOut) << "the run did not end in its time";
     ASSERT_EQ(status, c.status) << report;
+    if (!c.report.empty()) {
+        EXPECT_NE(report.find(c.report), std::string::npos) << report;
+    }
     for (int i = 0; i < 2; ++i) {
         const fs::path file = game / (i == 0 ? kStart : kScores);
         SCOPED_TRACE(file.filename().string());
@@ -332,6 +397,6 @@ TEST_P(BadData, GoesOnOrEndsOnceThroughTheShutDownWithTheSettingsWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, BadData, ::testing::ValuesIn(kCases), support::NamedByField());
+INSTANTIATE_TEST_SUITE_P(EveryKind, BadData, ::testing::ValuesIn(AllCases()), support::NamedByField());
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -124,6 +126,28 @@ INSTANTIATE_TEST_SUITE_P(HangUpTerminateInterrupt, EndSignals,
                          ::testing::Values(EndSignal{"HangUp", SIGHUP}, EndSignal{"Terminate", SIGTERM},
                                            EndSignal{"Interrupt", SIGINT}),
                          support::NamedByField());
+
+// A tune that is a FIFO no one writes is a tune that cannot be loaded, refused without waiting on it: the game
+// opens it, reaches its title silent, and a SIGTERM ends it in order.
+TEST(EndSignalsWithAFifo, AsTheTitlesTuneLetsTheGameReachItsTitleAndATerminateEndIt) {
+    std::unique_ptr<ReadWatch> tune;
+    const StartedGame started = StartGame("fifo-title-tune", {}, [&](const fs::path& game) {
+        const fs::path fifo = game / "mus" / "sinra.ogg";
+        fs::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        tune = std::make_unique<ReadWatch>(fifo);
+    });
+    ASSERT_TRUE(tune && tune->Watching());
+    ASSERT_GT(started.pid, 0) << "the program did not read its settings";
+    const bool refused = tune->WaitUntilRead(std::chrono::seconds(30));
+    if (!refused) {  // it waits on the FIFO, past every signal
+        kill(started.pid, SIGKILL);
+        support::WaitForExit(started.pid, std::chrono::seconds(30));
+    }
+    ASSERT_TRUE(refused) << "the title's tune was not opened and let go";
+    kill(started.pid, SIGTERM);
+    ExpectOrderlyEnd(started);
+}
 
 // Whether the program has ended, leaving it to be waited for: its process id stays its own until then.
 bool Ended(pid_t pid) {

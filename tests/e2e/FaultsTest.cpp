@@ -323,6 +323,25 @@ TEST(Faults, AGameFolderThatCannotBeWrittenEndsTheStartUpSayingSo) {
     EXPECT_EQ(ReadBytes(run.game / "start.ini"), run.startBefore);
 }
 
+// A conversation the program may not read is a failure of the frame that starts it, reported with the
+// system's reason and the file's path: the settings are saved and the data folder removed.
+TEST(Faults, AConversationThatCannotBeReadIsReportedAsUnreadableNotMissing) {
+    FaultRun run("fault-unreadable-talk");
+    const std::string prefix = AsNobody(run.game.parent_path());
+    if (::geteuid() == 0 && prefix.empty()) GTEST_SKIP() << "setpriv is needed to run as nobody";
+    const fs::path talk = run.game / "stk" / "stg1op.kai";
+    fs::permissions(talk, fs::perms::none);
+    run.Run("wait titleItem 1\n2 O down\n3 O up\nwait screenMode 1\n30 close\n", "", prefix);
+    fs::permissions(talk, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(run.status, kExitTrappedFailure) << run.report;
+    EXPECT_NE(run.report.find("run-time failure: cannot read " + talk.string() + ": Permission denied"),
+              std::string::npos)
+        << run.report;
+    EXPECT_FALSE(fs::exists(run.game / "temp"));
+    EXPECT_TRUE(run.Saved("start.ini"));
+    EXPECT_EQ(ReadBytes(run.game / "start.ini"), run.startBefore);
+}
+
 // A replay driver started in the background on a game folder, its standard output read through a pipe.
 class BackgroundGame {
 public:

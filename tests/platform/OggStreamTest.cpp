@@ -1,7 +1,9 @@
 // Finding a file's Ogg stream by its pages: where it starts and ends around junk, and how little is read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "platform/OggStream.h"
 #include "runtime/Paths.h"
 
+namespace platform {
 namespace {
 
 // A one-second 440 Hz tone in seven pages: the two header pages, then five of sound, the last at 4359.
@@ -115,14 +118,36 @@ TEST(OggStreamTest, JunkIsReadAtMostABlockFar) {
     EXPECT_LE(zeros.handedOut, kFirstPageWithin + kOggReadBlock);  // the search and one page more
 }
 
+// The bytes this process has read from files so far (its "rchar"), 0 when the system does not tell.
+uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    for (std::string field; io >> field;) {
+        uint64_t value = 0;
+        io >> value;
+        if (field == "rchar:") return value;
+    }
+    return 0;
+}
+
+// A file with 2 GiB after its stream is read a block past the stream at most; what is no plain file (missing,
+// a folder, a FIFO that no one writes) gives no stream, at once.
 TEST(OggStreamTest, FileIsReadOnlyAsFarAsItsStream) {
     soundfiles::TempFolder folder("ogg-stream-test");
     const std::filesystem::path padded = folder.path / "padded.ogg";
     std::ofstream(padded, std::ios::binary) << Tone();
     std::filesystem::resize_file(padded, kToneSize + (uint64_t{2} << 30));  // sparse: nothing is written
+    const uint64_t before = BytesReadSoFar();
     EXPECT_EQ(ReadOggStreamFile(padded).bytes, Tone());
-    EXPECT_TRUE(ReadOggStreamFile(folder.path / "none.ogg").bytes.empty());
-    EXPECT_TRUE(ReadOggStreamFile(folder.path).bytes.empty());  // a folder
+    const uint64_t read = BytesReadSoFar() - before;
+    if (before > 0) {
+        EXPECT_LE(read, kToneSize + kOggReadBlock + 4096) << "bytes read past the stream";
+    }
+
+    const std::filesystem::path fifo = folder.path / "fifo.ogg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& none : {folder.path / "none.ogg", folder.path, fifo})
+        EXPECT_TRUE(ReadOggStreamFile(none).bytes.empty()) << none;
 }
 
 }  // namespace
+}  // namespace platform

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -149,12 +152,35 @@ TEST(DataFileReader, OpensGamePaths) {
     EXPECT_TRUE(in.Open(folder.Game("STK\\A.QVN")));
     EXPECT_EQ(in.ReadText(), "HY");
     EXPECT_FALSE(in.Open(folder.Game("stk\\missing.qvn")));
-    try {
-        in.OpenOrFail(folder.Game("stk\\missing.qvn"));
-        ADD_FAILURE() << "a missing file opened";
-    } catch (const rt::RuntimeFailure& failure) {
-        // The report names the file as the system writes its path.
-        EXPECT_EQ(std::string(failure.what()), "file not found: " + rt::ProgramFolder() + "/stk/missing.qvn");
+}
+
+// A file that cannot be opened fails with the system's reason and the file's path as the system writes it;
+// what stands in a file's place and is none (a folder, a FIFO no one writes) is refused at once.
+TEST(DataFileReader, AFileThatCannotBeReadIsReportedWithTheSystemsReason) {
+    TempProgramFolder folder;
+    folder.Write("stk/locked.kai", "1\r\n");
+    std::filesystem::permissions(folder.Path() / "stk/locked.kai", std::filesystem::perms::none);
+    std::filesystem::create_directories(folder.Path() / "stk/folder.kai");
+    ASSERT_EQ(::mkfifo((folder.Path() / "stk/fifo.kai").c_str(), 0600), 0);
+    const std::string shown = rt::ProgramFolder() + "/stk/";
+    const struct {
+        const char* name;
+        std::string report;
+    } cases[] = {
+        {"missing.kai", "file not found: " + shown + "missing.kai"},
+        {"folder.kai", "cannot read " + shown + "folder.kai: Is a directory"},
+        {"fifo.kai", "cannot read " + shown + "fifo.kai: not a plain file"},
+        {"locked.kai", ::geteuid() == 0 ? "" : "cannot read " + shown + "locked.kai: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        if (c.report.empty()) continue;  // root reads every file
+        rt::DataFileReader in;
+        try {
+            in.OpenOrFail(folder.Game(std::string("stk\\") + c.name));
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const rt::RuntimeFailure& failure) {
+            EXPECT_EQ(std::string(failure.what()), c.report);
+        }
     }
 }
 

@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <system_error>
 
 #include "runtime/Folder.h"
+#include "runtime/Paths.h"
+#include "runtime/PlainFile.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +83,54 @@ TEST(FolderCopyAll, CopiesThroughABufferWhereTheKernelCannot) {
     EXPECT_TRUE(game.WriteWhole("piped", [&](int fd) { return rt::CopyAll(ends[0], fd); }, error));
     ::close(ends[0]);
     EXPECT_EQ(folder.Read("piped"), bytes);
+}
+
+// The descriptors this process has open.
+size_t OpenDescriptors() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// A file that gives fewer bytes than its size is never copied padded with zeros: a file of /sys reports a
+// page and gives a line, and the kernel's copy gives nothing of it, so the rest is read, and a read that ends
+// before the size fails the copy, leaving nothing. Read by pieces, a file that ends early fails the same way.
+TEST(FolderCopyIn, AFileThatGivesLessThanItsSizeIsNotCopied) {
+    TempProgramFolder folder;
+    std::error_code error;
+    const rt::Folder game = rt::Folder::Open(folder.Path(), error);
+    for (const char* sys : {"/sys/class/net/lo/address", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+        SCOPED_TRACE(sys);
+        std::string line;
+        if (!rt::ReadWholeFile(sys, line) || line.size() >= fs::file_size(sys)) continue;  // not here, or whole
+        if (game.CopyIn(sys, "clip.wma", error)) {
+            const std::string copy = folder.Read("clip.wma");
+            EXPECT_TRUE(copy == line) << copy.size() << " bytes copied of the " << line.size() << " read";
+        } else {
+            EXPECT_EQ(error, std::make_error_code(std::errc::no_message_available)) << error.message();
+            EXPECT_FALSE(fs::exists(folder.Path() / "clip.wma"));
+            EXPECT_FALSE(fs::exists(folder.Path() / "clip.wma.tmp"));
+        }
+    }
+    folder.Write("short", std::string(5000, 's'));
+    const rt::PlainFile shortFile = rt::OpenPlainFile(folder.Path() / "short", error);
+    EXPECT_FALSE(game.WriteWhole("copy", [&](int to) { return rt::CopyAll(shortFile.fd.Get(), to, 6000); }, error));
+    EXPECT_EQ(error, std::make_error_code(std::errc::no_message_available)) << error.message();
+    EXPECT_FALSE(fs::exists(folder.Path() / "copy"));
+}
+
+// A write that fails by an exception (memory that ran out inside the copy) leaves neither its temporary file
+// nor an open descriptor behind.
+TEST(FolderWriteWhole, AFailureThrownInsideLeavesNoTemporaryFileAndNoDescriptor) {
+    TempProgramFolder folder;
+    folder.Write("clip.qma", "clip");
+    std::error_code error;
+    const rt::Folder game = rt::Folder::Open(folder.Path(), error);
+    const size_t descriptors = OpenDescriptors();
+    EXPECT_THROW(game.WriteWhole("clip.wma", [](int) -> bool { throw std::bad_alloc(); }, error), std::bad_alloc);
+    EXPECT_FALSE(fs::exists(folder.Path() / "clip.wma.tmp"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "clip.wma"));
+    EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
 // The settings files are found under the spelling they have in the folder, as the game's Windows names are.

@@ -264,23 +264,33 @@ TEST(ShutDown, ASaveThatFailsEndsAtOnceWithAReportWhereverTheShutDownRuns) {
 
 namespace {
 
-// Without a sound device the start-up shows its information box (the one OK button), removes the data folder
-// it has just prepared, saves nothing and ends.
-TEST(StartUp, WithoutASoundDeviceShowsTheInformationBoxAndEndsThroughTheShutDown) {
+// The start-ups below run on the recording backend from a clean state.
+void PrepareStartUp() {
     SelectBackend(BackendKind::Recording);
     ResetFormState();
     ResetSettingsState();
     ClearRecording();
+}
+
+// The status the start-up (with the main loop after it) ends with.
+int StartUpStatus() {
+    try {
+        Form_Load();
+    } catch (const rt::EndProgram& end) {
+        return end.status;
+    }
+    return -1;
+}
+
+// Without a sound device the start-up shows its information box (the one OK button), removes the data folder
+// it has just prepared, saves nothing and ends.
+TEST(StartUp, WithoutASoundDeviceShowsTheInformationBoxAndEndsThroughTheShutDown) {
+    PrepareStartUp();
     TempProgramFolder folder;
     folder.Write("start.ini", "old start.ini");
     folder.Write("scr.ini", "old scr.ini");
     SetRecordedSoundDevice(false);
-    int status = -1;
-    try {
-        Form_Load();
-    } catch (const rt::EndProgram& end) {
-        status = end.status;
-    }
+    const int status = StartUpStatus();
     SetRecordedSoundDevice(true);
     EXPECT_EQ(status, kExitStartupFailure);
     ASSERT_EQ(Recorded().messages.size(), 1u);
@@ -299,15 +309,33 @@ TEST(StartUp, WithoutASoundDeviceShowsTheInformationBoxAndEndsThroughTheShutDown
 
 namespace {
 
+// Memory that runs out while the device is made ends the start-up with its report, before anything is
+// written: no data folder, the settings untouched.
+TEST(StartUp, MemoryThatRunsOutOpeningTheDeviceEndsWithTheStartUpsReport) {
+    PrepareStartUp();
+    TempProgramFolder folder;
+    folder.Write("start.ini", "old start.ini");
+    SetRecordedDeviceOpening([] { throw std::bad_alloc(); });
+    const int status = StartUpStatus();
+    SetRecordedDeviceOpening(nullptr);
+    EXPECT_EQ(status, kExitStartupFailure);
+    ASSERT_EQ(Recorded().messages.size(), 1u);
+    EXPECT_EQ(Recorded().messages[0].text, "The game could not start: out of memory");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "temp"));
+    EXPECT_EQ(folder.Read("start.ini"), "old start.ini");
+    ResetFormState();
+}
+
+}  // namespace
+
+namespace {
+
 // The game folder is opened once, by the start-up's lock, and held to the end: a quit after the folder was
 // moved away, with a link to another folder put at its path, saves into the folder the settings came from
 // and removes its data folder there, never writing through the link.
 TEST(StartUp, HoldsTheGameFolderItLockedForTheSaveAndTheDataFoldersRemoval) {
     namespace fs = std::filesystem;
-    SelectBackend(BackendKind::Recording);
-    ResetFormState();
-    ResetSettingsState();
-    ClearRecording();
+    PrepareStartUp();
     const fs::path game = MakeSampleGameCopy("holds-the-game-folder");
     const fs::path root = game.parent_path(), moved = root / "moved", other = root / "other";
     fs::remove_all(moved);
@@ -324,12 +352,7 @@ TEST(StartUp, HoldsTheGameFolderItLockedForTheSaveAndTheDataFoldersRemoval) {
         bgmVolume = 1234;
         Form_Unload();
     });
-    int status = -1;
-    try {
-        Form_Load();
-    } catch (const rt::EndProgram& end) {
-        status = end.status;
-    }
+    const int status = StartUpStatus();
     EXPECT_EQ(status, kExitOk);
     EXPECT_EQ(ReadBytes(moved / "start.ini").substr(0, 6), "1234\r\n");
     EXPECT_FALSE(fs::exists(moved / "temp"));
