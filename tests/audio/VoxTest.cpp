@@ -54,10 +54,15 @@ protected:
 
 using CallList = std::vector<std::string>;
 
+// What a new tune asks of the music player: one that loads is looped, set to the volume, played and faded
+// in; one that does not load is left at that.
+const CallList kTunePlayed{"music-load", "music-loop", "music-volume", "music-play", "music-fade"};
+const CallList kTuneNotLoaded{"music-load"};
+
 TEST_F(VoxTest, NewTuneLoopsAndFadesInToTheSetting) {
     PlayStageMusic("sinra");
     ASSERT_GE(musicHandle, 0);
-    EXPECT_EQ(Calls(), (CallList{"music-load", "music-loop", "music-volume", "music-play", "music-fade"}));
+    EXPECT_EQ(Calls(), kTunePlayed);
     const auto& s = Recorded().sounds;
     EXPECT_EQ(s[0].name, rt::ProgramFolder() + "\\mus\\sinra.ogg");
     EXPECT_EQ(s[1].volume, 1000);  // the loop count
@@ -108,7 +113,7 @@ TEST_F(VoxTest, OnlyTheOggStreamAmidJunkIsChecked) {
         ClearRecording();
         PlayStageMusic(t.name);
         EXPECT_EQ(musicHandle >= 0, t.playable) << t.name;
-        EXPECT_EQ(Calls().size(), t.playable ? 5u : 1u) << t.name;
+        EXPECT_EQ(Calls(), t.playable ? kTunePlayed : kTuneNotLoaded) << t.name;
     }
 }
 

@@ -28,7 +28,7 @@
 #include "stage/stgFile.h"
 #include "state/Actors.h"
 #include "state/FILELOAD.h"
-#include "support/HoldProgramFolder.h"
+#include "support/OpenAndHoldProgramFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -143,7 +143,7 @@ protected:
         ResetPlatformState();
         ResetAngouState();
         rt::SetProgramFolder(game.string());
-        support::HoldProgramFolder();
+        support::OpenAndHoldProgramFolder();
         PrepareDataFolders();
         DecryptArchiveFolders();
         // Each file also lies outside the program folder, and where a drive-letter name would land inside it.

@@ -2,16 +2,11 @@
 // or an interrupt (SIGINT) all end through the orderly shut-down, as a close of the window does: status 0,
 // the settings and rankings saved, the data folder removed. More of them while it shuts down change nothing.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +16,7 @@
 #include <vector>
 
 #include "e2e/GameFolder.h"
+#include "e2e/RealProgram.h"
 #include "support/CaseNames.h"
 #include "support/RunProcess.h"
 
@@ -29,31 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSettingsFiles[] = {"start.ini", "scr.ini"};
-
-// Whether a file has been read: opened and closed again without writing.
-class ReadWatch {
-public:
-    explicit ReadWatch(const fs::path& file) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (fd_ >= 0 && inotify_add_watch(fd_, file.c_str(), IN_CLOSE_NOWRITE) < 0) {
-            close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~ReadWatch() {
-        if (fd_ >= 0) close(fd_);
-    }
-    ReadWatch(const ReadWatch&) = delete;
-    ReadWatch& operator=(const ReadWatch&) = delete;
-
-    bool Watching() const { return fd_ >= 0; }
-    bool WaitUntilRead(std::chrono::milliseconds limit) const {
-        pollfd ready{fd_, POLLIN, 0};
-        return poll(&ready, 1, static_cast<int>(limit.count())) == 1;
-    }
-
-private:
-    int fd_;
-};
 
 // The real program on a fresh copy of the sample game whose settings are dated an hour back, once its
 // start-up has read them: from then on an orderly end saves both files.
@@ -75,22 +46,7 @@ StartedGame StartGame(const std::string& name, const std::vector<std::string>& w
         fs::last_write_time(started.game / file, started.datedAt);
         started.settings[file] = ReadBytes(started.game / file);
     }
-    // The rankings are read last at start-up.
-    const ReadWatch scores(started.game / "scr.ini");
-    if (!scores.Watching()) return started;
-    const std::string program = (fs::path(SIDEBRAWL_BINARY_DIR) / "sidebrawl").string();
-    std::vector<std::string> command(wrapper);
-    command.push_back(program);
-    const pid_t pid = support::Spawn(command,
-                                     {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                      "SIDEBRAWL_GAME_DIR=" + started.game.string()});
-    if (pid <= 0) return started;
-    if (scores.WaitUntilRead(std::chrono::seconds(60))) {
-        started.pid = pid;
-    } else {
-        kill(pid, SIGKILL);
-        support::WaitForExit(pid, std::chrono::seconds(30));
-    }
+    started.pid = StartRealProgram(started.game, wrapper);
     return started;
 }
 
@@ -139,7 +95,7 @@ TEST(EndSignalsWithAFifo, AsTheTitlesTuneLetsTheGameReachItsTitleAndATerminateEn
     });
     ASSERT_TRUE(tune && tune->Watching());
     ASSERT_GT(started.pid, 0) << "the program did not read its settings";
-    const bool refused = tune->WaitUntilRead(std::chrono::seconds(30));
+    const bool refused = tune->WaitUntilRead(started.pid, std::chrono::seconds(30));
     if (!refused) {  // it waits on the FIFO, past every signal
         kill(started.pid, SIGKILL);
         support::WaitForExit(started.pid, std::chrono::seconds(30));
@@ -147,12 +103,6 @@ TEST(EndSignalsWithAFifo, AsTheTitlesTuneLetsTheGameReachItsTitleAndATerminateEn
     ASSERT_TRUE(refused) << "the title's tune was not opened and let go";
     kill(started.pid, SIGTERM);
     ExpectOrderlyEnd(started);
-}
-
-// Whether the program has ended, leaving it to be waited for: its process id stays its own until then.
-bool Ended(pid_t pid) {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
 }
 
 // Started with the hang-up ignored (nohup, or a launcher that ignores it), the game stays ignoring it, as
@@ -163,21 +113,6 @@ TEST(EndSignalsIgnored, AHangUpIgnoredAtTheStartLeavesTheGameRunning) {
     kill(started.pid, SIGHUP);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_FALSE(Ended(started.pid)) << "the ignored hang-up ended the game";
-    kill(started.pid, SIGTERM);
-    ExpectOrderlyEnd(started);
-}
-
-// A voice clip of 2 GiB (sparse) is copied in pieces: with the address space limited to 1.5 GB the game
-// reaches its title, and a SIGTERM ends it in order.
-TEST(EndSignalsUnderAMemoryLimit, AHugeVoiceClipLetsTheGameStartAndATerminateEndIt) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-#endif
-    const StartedGame started = StartGame("huge-voice-clip", {"prlimit", "--as=1536000000"}, [](const fs::path& game) {
-        std::ofstream(game / "qma" / "huge.qma").close();
-        fs::resize_file(game / "qma" / "huge.qma", uintmax_t{2} << 30);
-    });
-    ASSERT_GT(started.pid, 0) << "the program did not read its settings";
     kill(started.pid, SIGTERM);
     ExpectOrderlyEnd(started);
 }

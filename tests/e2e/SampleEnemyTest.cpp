@@ -24,7 +24,7 @@
 #include "shell/angou.h"
 #include "stage/stgFile.h"
 #include "state/Actors.h"
-#include "support/HoldProgramFolder.h"
+#include "support/OpenAndHoldProgramFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +49,7 @@ protected:
         fs::create_directories(out_);
         previousFolder_ = rt::ProgramFolder();
         rt::SetProgramFolder(game_.string());
-        support::HoldProgramFolder();
+        support::OpenAndHoldProgramFolder();
         ResetPlatformState();
         ResetActorTables();
         ResetStgFileState();

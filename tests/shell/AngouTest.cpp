@@ -12,7 +12,7 @@
 #include "runtime/Text.h"
 #include "shell/FormQV.h"
 #include "shell/angou.h"
-#include "support/HoldProgramFolder.h"
+#include "support/OpenAndHoldProgramFolder.h"
 #include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -234,7 +234,7 @@ TEST_F(Angou, ADataFolderThatIsALinkOutOfTheGameFolderIsRefused) {
         fs::create_directory_symlink(canary, game / linked);
         const auto before = Contents(canary);
         rt::SetProgramFolder(game.string());
-        support::HoldProgramFolder();
+        support::OpenAndHoldProgramFolder();
 
         std::string report;
         try {
@@ -282,7 +282,7 @@ TEST_F(Angou, AFolderSwappedForALinkWhileTheGameFillsItGetsNothingOutside) {
         for (const char* sub : {"cg", "def", "stk"}) fs::create_directories(outside / sub);
         const auto before = Contents(outside);
         rt::SetProgramFolder(game.string());
-        support::HoldProgramFolder();
+        support::OpenAndHoldProgramFolder();
         ResetAngouState();
 
         // One pass after each clip; then one before the folders, one after each file, one between them and

@@ -14,7 +14,7 @@
 #include "runtime/Failure.h"
 #include "shell/FormQV.h"
 #include "state/FILELOAD.h"
-#include "support/HoldProgramFolder.h"
+#include "support/OpenAndHoldProgramFolder.h"
 #include "support/TempFolder.h"
 #include "support/UnwritableFolder.h"
 
@@ -179,7 +179,7 @@ TEST(ShutDown, ATrappedFailureSavesTheSettingsThatWereLoadedAndRemovesTheDataFol
         fs::remove_all(folder);
         fs::create_directories(folder / "temp" / "cg");
         rt::SetProgramFolder(folder.string());
-        support::HoldProgramFolder();
+        support::OpenAndHoldProgramFolder();
         dataBasePath = rt::ProgramFolder() + "\\temp";
         settingsLoaded = true;
         bgmVolume = 1234;
@@ -229,7 +229,7 @@ TEST(ShutDown, ASaveThatFailsEndsAtOnceWithAReportWhereverTheShutDownRuns) {
         fs::remove_all(folder);
         fs::create_directories(folder / "temp" / "cg");
         rt::SetProgramFolder(folder.string());
-        support::HoldProgramFolder();
+        support::OpenAndHoldProgramFolder();
         dataBasePath = rt::ProgramFolder() + "\\temp";
         for (const char* file : {"start.ini", "scr.ini"}) std::ofstream(folder / file) << "old " << file;
         settingsLoaded = true;

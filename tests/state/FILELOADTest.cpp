@@ -340,7 +340,7 @@ TEST(SettingsSave, NeverWritesThroughALinkNamedLikeItsTemporaryFile) {
         root.Write("game/scr.ini", kScrIni);
         root.Write("canary.ini", "canary\r\n");
         rt::SetProgramFolder(game.string());
-        support::HoldProgramFolder();
+        support::OpenAndHoldProgramFolder();
         ResetSettingsState();
         LoadSettingsAndScores();
         bgmVolume = 1234;

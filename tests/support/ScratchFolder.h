@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/Paths.h"
-#include "HoldProgramFolder.h"
+#include "OpenAndHoldProgramFolder.h"
 
 namespace support {
 
@@ -22,7 +22,7 @@ struct ScratchFolder {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         rt::SetProgramFolder(root.string());
-        HoldProgramFolder();
+        OpenAndHoldProgramFolder();
     }
     ~ScratchFolder() {
         std::error_code ec;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "runtime/Paths.h"
-#include "HoldProgramFolder.h"
+#include "OpenAndHoldProgramFolder.h"
 
 class TempProgramFolder {
 public:
@@ -17,7 +17,7 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
         rt::SetProgramFolder(path_.string());
-        support::HoldProgramFolder();
+        support::OpenAndHoldProgramFolder();
     }
     ~TempProgramFolder() {
         rt::SetProgramFolder(previous_);

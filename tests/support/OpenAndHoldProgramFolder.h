@@ -1,5 +1,5 @@
-// Test support: the program folder held open, as the start-up holds it when it locks it, for tests that
-// write there without the start-up.
+// Test support: the program folder opened by its path and held open, as the start-up holds it when it locks
+// it, for tests that write there without the start-up.
 #pragma once
 #include <system_error>
 
@@ -8,7 +8,7 @@
 
 namespace support {
 
-inline void HoldProgramFolder() {
+inline void OpenAndHoldProgramFolder() {
     std::error_code error;
     rt::HoldProgramFolder(rt::Folder::Open(rt::ProgramFolder(), error));
 }
