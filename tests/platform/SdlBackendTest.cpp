@@ -503,10 +503,22 @@ TEST_F(SdlBackendTest, ALineCutAtAnEdgeShowsWhatItsWholeRenderingShows) {
         {"centred, a glyph cut off on the right rises above the others", wide + "À", 1, kWidth, true},
         {"centred past both edges, two lines", wide + "\r\n" + kana + wide, 20, 620, true},
     };
-    // At some of these the edge falls within 8 pixels after a glyph's pen position, or between a kerning
-    // pair, or at a glyph rising above the others.
+    // At some of these the edge falls within 8 pixels after a glyph's pen position, or between a pair other
+    // fonts kern (the game's font kerns none), or at a glyph rising above the others.
     for (int left = 400; left < 417; left += 4)
         cases.push_back({"glyphs that begin left of their pen position", underties, left, kWidth});
+    // Ink reaching further than the characters kept past an edge: an undertie begins 8 pixels left of its pen
+    // position, further back than the two bars before it advance; an "f" or a "ď" reaches 3 pixels past its
+    // advance, over the bars after it, where a line that begins with an undertie is pictured from 8 pixels
+    // left of its first pen position. Each sweep moves the edge across them.
+    std::string barsAndTies = "aa";
+    for (int i = 0; i < 6; ++i) barsAndTies += "||‿";
+    for (int seen = 16; seen < 40; ++seen)
+        cases.push_back({"an undertie past the right edge reaching over two bars", barsAndTies, kWidth - seen, kWidth});
+    for (const char* start : {"‿f||", "‿ď||"}) {
+        for (int hidden = 28; hidden < 42; ++hidden)
+            cases.push_back({"a glyph past the left edge reaching over two bars", start + as + as, -hidden, kWidth});
+    }
     for (int shift = 0; shift < 24; shift += 3) {
         cases.push_back({"centred glyphs that begin left of their pen position", underties + underties + underties,
                          -200 + shift, 100, true});
