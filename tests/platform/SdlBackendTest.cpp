@@ -19,6 +19,7 @@
 #include "platform/DX3DM.h"
 #include "platform/GameFont.h"
 #include "runtime/Failure.h"
+#include "runtime/Text.h"
 
 namespace {
 
@@ -532,9 +533,7 @@ TEST_F(SdlBackendTest, ALineCutAtAnEdgeShowsWhatItsWholeRenderingShows) {
         };
         const std::vector<uint32_t> expected =
             whole.Frame(c.line, placed, 100, Rect{std::max(c.left, 0), 100, std::min(c.right, kWidth), 140});
-        size_t lastCharacter = c.line.size() - 1;
-        while (lastCharacter > 0 && (static_cast<unsigned char>(c.line[lastCharacter]) & 0xC0) == 0x80) --lastCharacter;
-        DrawTextLarge(c.line.substr(0, lastCharacter), kWhite, c.left, 100, c.right, 140);
+        DrawTextLarge(c.line.substr(0, rt::PrevCharOffset(c.line, c.line.size())), kWhite, c.left, 100, c.right, 140);
         for (int pass = 0; pass < 2; ++pass) {
             ClearBackBuffer();
             if (c.centred) {
