@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -41,21 +42,37 @@ std::string Convert(std::string_view input, const char* to, const char* from, st
     return out;
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Byte offset of the character with 0-based index n (or the size when past the end).
-size_t ByteOffset(std::string_view s, size_t n) {
-    size_t i = 0;
-    for (; i < s.size() && n > 0; --n) i = NextCharOffset(s, i);
-    return i;
-}
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 }  // namespace
 
-size_t NextCharOffset(std::string_view s, size_t at) {
-    if (at >= s.size()) return s.size();
-    size_t i = at + 1;
-    while (i < s.size() && IsContinuation(static_cast<unsigned char>(s[i]))) ++i;
-    return i;
+size_t NextCharOffset(std::string_view s, size_t at, size_t count) {
+    for (; count > 0 && at < s.size(); --count) {
+        do ++at;
+        while (at < s.size() && IsContinuation(s[at]));
+    }
+    return std::min(at, s.size());
+}
+
+size_t PrevCharOffset(std::string_view s, size_t at, size_t count) {
+    at = std::min(at, s.size());
+    for (; count > 0 && at > 0; --count) {
+        do --at;
+        while (at > 0 && IsContinuation(s[at]));
+    }
+    return at;
+}
+
+uint32_t CharAt(std::string_view s, size_t at) {
+    if (at >= s.size()) return 0xFFFD;
+    const auto lead = static_cast<unsigned char>(s[at]);
+    if (lead < 0x80) return lead;
+    const int payloadBits = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 4 : lead >= 0xC0 ? 5 : 0;
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const size_t next = NextCharOffset(s, at);
+    if (payloadBits == 0 || next - at != length) return 0xFFFD;
+    uint32_t character = lead & ((1u << payloadBits) - 1);
+    for (size_t i = at + 1; i < next; ++i) character = character << 6 | (static_cast<unsigned char>(s[i]) & 0x3Fu);
+    return character;
 }
 
 std::string DecodeCp932(std::string_view bytes) { return Convert(bytes, "UTF-8", "CP932", "\xEF\xBF\xBD"); }
@@ -64,14 +81,14 @@ std::string EncodeCp932(std::string_view utf8) { return Convert(utf8, "CP932", "
 
 size_t CharCount(std::string_view s) {
     size_t n = 0;
-    for (unsigned char c : s)
+    for (char c : s)
         if (!IsContinuation(c)) ++n;
     return n;
 }
 
 std::string_view LeftView(std::string_view s, long count) {
     if (count <= 0) return {};
-    return s.substr(0, ByteOffset(s, static_cast<size_t>(count)));
+    return s.substr(0, NextCharOffset(s, 0, static_cast<size_t>(count)));
 }
 
 std::string Left(std::string_view s, long count) { return std::string(LeftView(s, count)); }
@@ -80,14 +97,14 @@ std::string Right(std::string_view s, long count) {
     if (count <= 0) return "";
     size_t total = CharCount(s);
     if (static_cast<size_t>(count) >= total) return std::string(s);
-    return std::string(s.substr(ByteOffset(s, total - static_cast<size_t>(count))));
+    return std::string(s.substr(NextCharOffset(s, 0, total - static_cast<size_t>(count))));
 }
 
 std::string Mid(std::string_view s, long start, long count) {
     if (start < 1) start = 1;
-    size_t from = ByteOffset(s, static_cast<size_t>(start - 1));
+    size_t from = NextCharOffset(s, 0, static_cast<size_t>(start - 1));
     if (count < 0) return std::string(s.substr(from));
-    size_t to = from + ByteOffset(s.substr(from), static_cast<size_t>(count));
+    size_t to = NextCharOffset(s, from, static_cast<size_t>(count));
     return std::string(s.substr(from, to - from));
 }
 

@@ -19,6 +19,7 @@
 #include "platform/DX3DM.h"
 #include "platform/GameFont.h"
 #include "runtime/Failure.h"
+#include "runtime/Text.h"
 
 namespace {
 
@@ -503,10 +504,22 @@ TEST_F(SdlBackendTest, ALineCutAtAnEdgeShowsWhatItsWholeRenderingShows) {
         {"centred, a glyph cut off on the right rises above the others", wide + "À", 1, kWidth, true},
         {"centred past both edges, two lines", wide + "\r\n" + kana + wide, 20, 620, true},
     };
-    // At some of these the edge falls within 8 pixels after a glyph's pen position, or between a kerning
-    // pair, or at a glyph rising above the others.
+    // At some of these the edge falls within 8 pixels after a glyph's pen position, or between a pair other
+    // fonts kern (the game's font kerns none), or at a glyph rising above the others.
     for (int left = 400; left < 417; left += 4)
         cases.push_back({"glyphs that begin left of their pen position", underties, left, kWidth});
+    // Ink reaching further than the characters kept past an edge: an undertie begins 8 pixels left of its pen
+    // position, further back than the two bars before it advance; an "f" or a "ď" reaches 3 pixels past its
+    // advance, over the bars after it, where a line that begins with an undertie is pictured from 8 pixels
+    // left of its first pen position. Each sweep moves the edge across them.
+    std::string barsAndTies = "aa";
+    for (int i = 0; i < 6; ++i) barsAndTies += "||‿";
+    for (int seen = 16; seen < 40; ++seen)
+        cases.push_back({"an undertie past the right edge reaching over two bars", barsAndTies, kWidth - seen, kWidth});
+    for (const char* start : {"‿f||", "‿ď||"}) {
+        for (int hidden = 28; hidden < 42; ++hidden)
+            cases.push_back({"a glyph past the left edge reaching over two bars", start + as + as, -hidden, kWidth});
+    }
     for (int shift = 0; shift < 24; shift += 3) {
         cases.push_back({"centred glyphs that begin left of their pen position", underties + underties + underties,
                          -200 + shift, 100, true});
@@ -520,9 +533,7 @@ TEST_F(SdlBackendTest, ALineCutAtAnEdgeShowsWhatItsWholeRenderingShows) {
         };
         const std::vector<uint32_t> expected =
             whole.Frame(c.line, placed, 100, Rect{std::max(c.left, 0), 100, std::min(c.right, kWidth), 140});
-        size_t lastCharacter = c.line.size() - 1;
-        while (lastCharacter > 0 && (static_cast<unsigned char>(c.line[lastCharacter]) & 0xC0) == 0x80) --lastCharacter;
-        DrawTextLarge(c.line.substr(0, lastCharacter), kWhite, c.left, 100, c.right, 140);
+        DrawTextLarge(c.line.substr(0, rt::PrevCharOffset(c.line, c.line.size())), kWhite, c.left, 100, c.right, 140);
         for (int pass = 0; pass < 2; ++pass) {
             ClearBackBuffer();
             if (c.centred) {
