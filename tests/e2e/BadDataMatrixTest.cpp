@@ -331,8 +331,8 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-// Every run is bounded: one that hangs is killed and fails as such.
-const std::string kWithinItsTime = "timeout -k 10 120";
+// Every run is bounded, within the test's own limit: one that hangs is killed and fails as such.
+const std::string kWithinItsTime = "timeout -k 5 50";
 constexpr int kTimedOut = 124;
 
 class BadData : public ::testing::TestWithParam<Case> {};
