@@ -106,7 +106,7 @@ TEST_F(VoxTest, OnlyTheOggStreamAmidJunkIsChecked) {
     for (const soundfiles::JunkTune& t : soundfiles::WriteJunkTunes(folder->path / "mus")) {
         ResetVoxState();
         ClearRecording();
-        PlayStageMusic(t.name);
+        soundfiles::PlayJunkTune(t.name);
         EXPECT_EQ(musicHandle >= 0, t.playable) << t.name;
         EXPECT_EQ(Calls().size(), t.playable ? 5u : 1u) << t.name;
     }
