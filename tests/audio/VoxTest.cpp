@@ -111,7 +111,7 @@ TEST_F(VoxTest, OnlyTheOggStreamAmidJunkIsChecked) {
     for (const soundfiles::JunkTune& t : soundfiles::WriteJunkTunes(folder->path / "mus")) {
         ResetVoxState();
         ClearRecording();
-        PlayStageMusic(t.name);
+        soundfiles::PlayJunkTune(t.name);
         EXPECT_EQ(musicHandle >= 0, t.playable) << t.name;
         EXPECT_EQ(Calls(), t.playable ? kTunePlayed : kTuneNotLoaded) << t.name;
     }

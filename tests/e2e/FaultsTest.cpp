@@ -29,6 +29,7 @@
 #include "shell/angou.h"
 #include "state/FILELOAD.h"
 #include "support/CaseNames.h"
+#include "support/RunProcess.h"
 
 namespace fs = std::filesystem;
 extern char** environ;
@@ -377,24 +378,26 @@ public:
 
     // Waits (a minute at most) until the game reports its title's first frame: past its start-up.
     bool ReachedTheTitle() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         std::string text;
         char buffer[256];
         pollfd wanted{output_, POLLIN, 0};
         while (text.find("title-frame-clock") == std::string::npos) {
-            if (::poll(&wanted, 1, 60000) <= 0) return false;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || ::poll(&wanted, 1, static_cast<int>(left.count())) <= 0) return false;
             const ssize_t got = ::read(output_, buffer, sizeof buffer);
             if (got <= 0) return false;
             text.append(buffer, static_cast<size_t>(got));
         }
         return true;
     }
-    // Asks the game to end as the system does (SIGTERM, a close) and returns its exit status.
+    // Asks the game to end as the system does (SIGTERM, a close): its exit status, 128 when a signal ended it,
+    // or -1 when it did not end within half a minute (it is then killed).
     int End() {
         ::kill(pid_, SIGTERM);
-        int status = 0;
-        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        const int status = support::WaitForExit(pid_, std::chrono::seconds(30));
         pid_ = -1;
-        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
 
 private:
@@ -407,7 +410,7 @@ private:
 TEST(Faults, ASecondInstanceOnTheSameFolderEndsWithoutTouchingIt) {
     FaultRun second("fault-second-instance");
     BackgroundGame first(second.game, second.game.parent_path() / "first");
-    ASSERT_TRUE(first.ReachedTheTitle());
+    ASSERT_TRUE(first.ReachedTheTitle()) << "the first instance did not report its title within a minute";
     const auto dataBefore = Entries(second.game / "temp");
     ASSERT_FALSE(dataBefore.empty());
 

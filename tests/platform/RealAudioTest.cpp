@@ -159,7 +159,7 @@ TEST_F(RealAudioTest, OggTuneIsMixedAndFadesIn) {
 
 TEST_F(RealAudioTest, OnlyTheOggStreamAmidJunkIsPlayed) {
     for (const soundfiles::JunkTune& t : soundfiles::WriteJunkTunes(folder->path / "mus")) {
-        PlayStageMusic(t.name);
+        soundfiles::PlayJunkTune(t.name);
         EXPECT_EQ(musicHandle >= 0, t.playable) << t.name;
         EXPECT_EQ(Mix_PlayingMusic() != 0, t.playable) << t.name;
     }
@@ -168,7 +168,7 @@ TEST_F(RealAudioTest, OnlyTheOggStreamAmidJunkIsPlayed) {
 // The tune after its junk is cut off plays its second to its end and starts again from its beginning.
 TEST_F(RealAudioTest, TuneFollowedByJunkPlaysToItsLastPageAndLoops) {
     soundfiles::WriteJunkTunes(folder->path / "mus");
-    PlayStageMusic("junk-after");
+    soundfiles::PlayJunkTune("junk-after");
     ASSERT_GE(musicHandle, 0);
     EXPECT_NEAR(Mix_MusicDuration(nullptr), 1.0, 0.01);
     double furthest = 0;

@@ -2,6 +2,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "audio/vox.h"
+#include "../support/Watchdog.h"
 
 namespace soundfiles {
 
@@ -80,6 +84,13 @@ inline std::vector<JunkTune> WriteJunkTunes(const std::filesystem::path& folder)
     write("last-page-cut", tone.substr(0, tone.size() - 10));
     return {{"junk-after", true}, {"zeros", false}, {"junk-before", true}, {"far-junk-before", false},
             {"last-page-cut", true}};
+}
+
+// Plays a junk tune as the stage music. A player that read on into the junk after a tune would spend many
+// minutes in its 2 GiB; ten seconds are a thousand times what the load takes.
+inline void PlayJunkTune(const char* name) {
+    const support::Watchdog limit(std::string("PlayStageMusic(\"") + name + "\")", std::chrono::seconds(10));
+    PlayStageMusic(name);
 }
 
 // A fresh folder under the system's temp folder, removed again by the destructor.

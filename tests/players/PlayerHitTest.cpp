@@ -20,7 +20,7 @@ TEST_F(PlayerHitTest, KnockbackSlideDecaysByHalfAPixelAndTwiceAsFastDuringAHitRe
     playerAction = "";
     knockbackSpeed(1) = 6;
     int runs = 0;
-    while (knockbackSpeed(1) != 0) {
+    while (knockbackSpeed(1) != 0 && runs < 100) {
         ApplyTialKnockbackSlide();
         ++runs;
     }
@@ -31,7 +31,7 @@ TEST_F(PlayerHitTest, KnockbackSlideDecaysByHalfAPixelAndTwiceAsFastDuringAHitRe
     launchedFlag(1) = 0;
     knockbackSpeed(1) = 6;
     int passes = 0;
-    while (knockbackSpeed(1) != 0) {
+    while (knockbackSpeed(1) != 0 && passes < 100) {
         UpdateTialFrame();
         ++passes;
     }
@@ -43,7 +43,7 @@ TEST_F(PlayerHitTest, WalkingBrakesHarderAndRaisesDustOnlyWhileWalking) {
     knockbackSpeed(1) = -3;
     int runs = 0;
     const uint64_t before = rt::RandomDrawCount();
-    while (knockbackSpeed(1) != 0) {
+    while (knockbackSpeed(1) != 0 && runs < 100) {
         ApplyTialKnockbackSlide();
         ++runs;
     }

@@ -102,7 +102,7 @@ TEST_F(PauseAndGameOver, AConfirmedQuitLocksTheMenuAndRecordsTheRunWhenOneFadeFr
     TapKey(kEnter);
     EXPECT_EQ(gameOverItem, 2);
     EXPECT_EQ(gameSubState, 1);
-    while (fadeFramesLeft > 1 && screenMode != 2) {
+    for (int i = 0; i < 40 && fadeFramesLeft > 1 && screenMode != 2; ++i) {
         EXPECT_EQ(score, 1001);
         Frame();
     }
