@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "audio/vox.h"
-#include "support/Watchdog.h"
+#include "../support/Watchdog.h"
 
 namespace soundfiles {
 
