@@ -18,10 +18,6 @@ namespace rt {
 namespace {
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-std::error_code LastError(int fallback = EIO) {
-    return std::error_code(errno != 0 ? errno : fallback, std::generic_category());
-}
-
 // A name that stays inside the folder it is looked up in.
 bool IsEntryName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -60,13 +56,13 @@ mode_t EntryType(int folder, const char* name) {
 
 Folder Folder::Open(const std::filesystem::path& path, std::error_code& error) {
     const int fd = ::open(path.c_str(), kFolderFlags);
-    error = fd < 0 ? LastError() : std::error_code();
+    error = fd < 0 ? LastSystemError() : std::error_code();
     return Folder(fd);
 }
 
 Folder Folder::OpenSubFolder(const std::string& name, std::error_code& error) const {
     const int fd = ::openat(Fd(), name.c_str(), kFolderFlags | O_NOFOLLOW);
-    error = fd < 0 ? LastError() : std::error_code();
+    error = fd < 0 ? LastSystemError() : std::error_code();
     // The system reports a link refused here as not a folder.
     if (error.value() == ENOTDIR && EntryType(Fd(), name.c_str()) == S_IFLNK)
         error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
@@ -85,7 +81,7 @@ Folder Folder::MakeSubFolder(const std::string& name, std::error_code& error) co
 
 bool Folder::Writable(std::error_code& error) const {
     const bool writable = ::faccessat(Fd(), ".", W_OK | X_OK, AT_EACCESS) == 0;
-    error = writable ? std::error_code() : LastError();
+    error = writable ? std::error_code() : LastSystemError();
     return writable;
 }
 
@@ -105,7 +101,7 @@ bool Folder::WriteWhole(const std::string& name, const std::function<bool(int fd
     if (EntryType(Fd(), temp.c_str()) == S_IFREG) ::unlinkat(Fd(), temp.c_str(), 0);
     Descriptor file(::openat(Fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!file.IsOpen()) {
-        error = LastError();
+        error = LastSystemError();
         return false;
     }
     // The temporary file goes on every way out but its rename into place, a failure thrown by fill too.
@@ -119,13 +115,13 @@ bool Folder::WriteWhole(const std::string& name, const std::function<bool(int fd
     } removal{Fd(), temp};
     errno = 0;
     bool ok = fill(file.Get());
-    if (!ok) error = LastError();
+    if (!ok) error = LastSystemError();
     if (!file.Close() && ok) {
-        error = LastError();
+        error = LastSystemError();
         ok = false;
     }
     if (ok && ::renameat(Fd(), temp.c_str(), Fd(), name.c_str()) != 0) {
-        error = LastError();
+        error = LastSystemError();
         ok = false;
     }
     if (ok) error.clear();
@@ -183,7 +179,7 @@ void Folder::RemoveFolderOrLink(const std::string& name) const {
 bool Folder::TryLock(std::error_code& error) const {
     error.clear();
     if (::flock(Fd(), LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno != EWOULDBLOCK) error = LastError();
+    if (errno != EWOULDBLOCK) error = LastSystemError();
     return false;
 }
 

@@ -17,8 +17,6 @@ public:
     const char* name() const noexcept override { return "file kind"; }
     std::string message(int) const override { return "not a plain file"; }
 };
-
-std::error_code LastError() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
 }  // namespace
 
 Descriptor::~Descriptor() {
@@ -40,18 +38,23 @@ bool Descriptor::Close() {
     return fd < 0 || ::close(fd) == 0;
 }
 
+std::error_code LastSystemError() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
+
 std::error_code NotAPlainFile() {
     static const FileKindCategory category;
     return std::error_code(1, category);
 }
 
 PlainFile OpenPlainFile(const std::filesystem::path& path, std::error_code& error) {
+    if (path.empty()) {  // names no file
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+        return {};
+    }
     PlainFile file;
-    errno = ENOENT;  // an empty path names no file
-    if (!path.empty()) file.fd = Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    file.fd = Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat status{};
     if (!file.fd.IsOpen() || ::fstat(file.fd.Get(), &status) != 0) {
-        error = LastError();
+        error = LastSystemError();
         return {};
     }
     if (!S_ISREG(status.st_mode)) {
@@ -61,7 +64,7 @@ PlainFile OpenPlainFile(const std::filesystem::path& path, std::error_code& erro
     // A plain file is read as any other open would read it.
     const int flags = ::fcntl(file.fd.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        error = LastError();
+        error = LastSystemError();
         return {};
     }
     error.clear();
@@ -76,7 +79,7 @@ size_t ReadUpTo(int fd, char* into, size_t size, std::error_code& error) {
         const ssize_t got = ::read(fd, into + done, size - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            error = LastError();
+            error = LastSystemError();
             break;
         }
         if (got == 0) break;

@@ -28,6 +28,9 @@ private:
     int fd_ = -1;
 };
 
+// The error errno holds after a system call that failed (EIO when it holds none).
+std::error_code LastSystemError();
+
 // The reason given for an entry that is there but is no plain file and no folder (a FIFO, a device, a socket).
 std::error_code NotAPlainFile();
 
